@@ -1,0 +1,58 @@
+#include "framework/application.h"
+
+#include <cstdio>
+
+namespace fw {
+namespace {
+Application* g_current = nullptr;
+}
+
+Application::Application(const char* name, int showCommand) noexcept
+    : name_(name), showCommand_(showCommand), previous_(g_current) {
+    g_current = this;
+}
+
+Application::~Application() {
+    mainWindow_.reset();
+    g_current = previous_;
+}
+
+Application* Application::Current() noexcept { return g_current; }
+
+void Application::InitInstance() noexcept {
+    mainWindow_ = CreateMainWindow();
+    if (!mainWindow_ || !mainWindow_->Create(nullptr)) {
+        mainWindow_.reset();
+        status_ = kInvalidWindowStatus;
+        return;
+    }
+    mainWindow_->SetEndsLoopWhenDestroyed(true);
+    ShowWindow(mainWindow_->Handle(), showCommand_);
+    UpdateWindow(mainWindow_->Handle());
+}
+
+PhaseEnd Application::Run() noexcept {
+    InitInstance();
+    if (status_ != 0) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Error code = %d. Continue?", status_);
+        const int answer = MessageBoxA(nullptr, text, "Application Error", MB_YESNO | MB_ICONSTOP);
+        return answer == IDNO ? PhaseEnd::EndProgram : PhaseEnd::Finished;
+    }
+    MessageLoop();
+    return PhaseEnd::Finished;
+}
+
+int Application::MessageLoop() noexcept {
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        Window* main = mainWindow_.get();
+        HWND mainHwnd = main ? main->Handle() : nullptr;
+        if (mainHwnd && main->UsesDialogKeys() && IsDialogMessageA(mainHwnd, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+}  // namespace fw

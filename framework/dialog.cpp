@@ -1,0 +1,65 @@
+#include "framework/dialog.h"
+
+namespace fw {
+namespace {
+
+// These answer through the procedure's return value; every other handled
+// message answers through DWLP_MSGRESULT.
+bool ReturnsResultDirectly(UINT msg) {
+    switch (msg) {
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_COMPAREITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_QUERYDRAGICON:
+    case WM_INITDIALOG:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+std::optional<LRESULT> DialogBase::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
+    if (msg == WM_CLOSE) {
+        OnCommand(IDCANCEL, 0);
+        return 0;
+    }
+    return Window::OnMessage(msg, wParam, lParam);
+}
+
+INT_PTR CALLBACK DialogBase::DialogProc(HWND hwnd, UINT msg, WPARAM wParam,
+                                        LPARAM lParam) noexcept {
+    auto* dialog = reinterpret_cast<DialogBase*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (msg == WM_INITDIALOG) {
+        dialog = reinterpret_cast<DialogBase*>(lParam);
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(dialog));
+        dialog->Attach(hwnd);
+        if (!dialog->SetUp()) {
+            // Refused: the object lets go of the window and its creator ends it.
+            SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+            dialog->Attach(nullptr);
+            dialog->refused_ = true;
+            if (dialog->modal_) EndDialog(hwnd, -1);
+            return FALSE;
+        }
+        return TRUE;  // the system sets the focus
+    }
+    if (!dialog) return FALSE;  // messages before WM_INITDIALOG (WM_SETFONT and the like)
+
+    std::optional<LRESULT> result = dialog->Dispatch(msg, wParam, lParam);
+    if (msg == WM_NCDESTROY) SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    if (!result) return FALSE;
+    if (ReturnsResultDirectly(msg)) return static_cast<INT_PTR>(*result);
+    SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, *result);
+    return TRUE;
+}
+
+}  // namespace fw

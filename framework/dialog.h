@@ -1,0 +1,37 @@
+// What modeless and modal dialogs share: a template, the set-up hook and the
+// one dialog procedure that routes messages and results.
+#pragma once
+
+#include <windows.h>
+
+#include "framework/window.h"
+
+namespace fw {
+
+class DialogBase : public Window {
+public:
+    bool UsesDialogKeys() const noexcept override { return true; }
+
+protected:
+    DialogBase(const char* templateName, bool modal) noexcept
+        : templateName_(templateName), modal_(modal) {}
+
+    const char* TemplateName() const noexcept { return templateName_; }
+
+    // The controls exist and the window is not shown yet; false refuses creation.
+    virtual bool SetUp() noexcept { return true; }
+
+    // WM_CLOSE closes as command 2 (Escape, Cancel) does.
+    std::optional<LRESULT> OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept override;
+
+    static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept;
+
+    bool Refused() const noexcept { return refused_; }
+
+private:
+    const char* templateName_;
+    bool modal_;
+    bool refused_ = false;
+};
+
+}  // namespace fw

@@ -1,0 +1,43 @@
+// The base of every window object: it owns its HWND and gets its messages.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+
+namespace fw {
+
+class Window {
+public:
+    Window() = default;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    virtual ~Window();
+
+    HWND Handle() const noexcept { return hwnd_; }
+
+    // Makes the HWND; false when the window cannot be created.
+    virtual bool Create(HWND parent) noexcept = 0;
+
+    // Whether the message loop gives this window the dialog keyboard
+    // interface (Tab, Enter as command 1, Escape as command 2, mnemonics).
+    virtual bool UsesDialogKeys() const noexcept { return false; }
+
+    // The application's main window posts the quit message when destroyed.
+    void SetEndsLoopWhenDestroyed(bool ends) noexcept { endsLoop_ = ends; }
+
+protected:
+    // Empty: let the system's default handling have the message.
+    virtual std::optional<LRESULT> OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept;
+    virtual void OnCommand(int id, int code) noexcept;
+
+    // Every window procedure of the framework ends here.
+    std::optional<LRESULT> Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) noexcept;
+    void Attach(HWND hwnd) noexcept { hwnd_ = hwnd; }
+
+private:
+    HWND hwnd_ = nullptr;
+    bool endsLoop_ = false;
+};
+
+}  // namespace fw

@@ -1,0 +1,71 @@
+// The packages of the [EntryN] sections and the order the list shows them in.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "startup/command_line.h"
+#include "startup/settings_reader.h"
+
+namespace launcher {
+
+struct LaunchEntry {
+    std::string Name;
+    std::string Description;
+    std::string Location;
+    std::string Text1;
+    std::string Text2;
+    std::string Text3;
+    std::string InfoTxt;
+    std::string InstallApp;
+    std::string InstallTxt;
+    std::string InstallButText;
+    std::string ClipboardText;
+    std::string ClipboardNotifyText;
+    std::string Separator;
+    std::string LBLineFormat;
+
+    // Install and Info act only on such an entry.
+    bool IsActionable() const { return !InstallApp.empty() || !InstallTxt.empty(); }
+};
+
+// Owns its entries; positions never change once loaded.
+class EntryCatalogue {
+public:
+    std::size_t Count() const { return count_; }
+    // nullptr when no entry has that position.
+    const LaunchEntry* At(std::int32_t position) const;
+    // Takes the entry; false (and the entry dropped) when it is null or there
+    // is no memory for its slot.
+    bool Append(std::unique_ptr<LaunchEntry> entry);
+
+private:
+    // Grown by hand with new (std::nothrow): a std::vector would end the
+    // program when it cannot grow.
+    std::unique_ptr<std::unique_ptr<LaunchEntry>[]> entries_;
+    std::size_t count_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// Appends the entries of [Entry1] .. [Entry<numEntries>].
+void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
+                 std::int32_t numEntries, EntryCatalogue& catalogue);
+
+struct ListItem {
+    std::string text;   // the entry's Name
+    std::int32_t data;  // the entry's catalogue position
+};
+
+// The list's items in the order they are added: settings order, or sorted by
+// name as the launcher has always sorted them.
+std::vector<ListItem> ListOrder(const EntryCatalogue& catalogue, bool sortList);
+
+// The index of the first item whose data is autoSelect - 1, if any.
+std::optional<std::size_t> AutoSelectIndex(const std::vector<std::int32_t>& itemData,
+                                           std::int32_t autoSelect);
+
+}  // namespace launcher

@@ -1,0 +1,46 @@
+// The [Options] section after defaults, clamps and macro expansion.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "startup/command_line.h"
+#include "startup/settings_reader.h"
+#include "startup/text.h"
+
+namespace launcher {
+
+inline constexpr char kProductName[] = "Brelvane";
+inline constexpr char kDefaultLineFormat[] = "$NAME$,100,L,";
+
+struct LauncherOptions {
+    std::string Caption = kProductName;
+    std::int16_t MainWindowWidth = 100;
+    std::int16_t MainWindowHeight = 100;
+    std::int16_t MainWindowFont = 1;
+    bool UseCtl3D = true;
+    bool SortList = false;
+    bool AskBeforeInstall = false;
+    bool ShowInfoButton = true;
+    bool CloseOnInstall = true;
+    bool MultiInstance = false;
+    std::string SplashBMP;
+    std::int32_t SplashTimeout = 5;
+    std::string SplashWAV;
+    Color LBTextColor = kColorNotSet;
+    Color LBBackColor = kColorNotSet;
+    Color LBSelTextColor = kColorNotSet;
+    Color LBSelBackColor = kColorNotSet;
+    std::string BackBMP;
+    Color BackColor = kColorNotSet;
+    std::string LBLineFormat = kDefaultLineFormat;
+    std::int32_t NumEntries = 0;
+    std::int32_t AutoSelect = 0;
+};
+
+LauncherOptions LoadOptions(const SettingsReader& settings, const StartupPaths& paths);
+
+// Every "$CURRENTPATH$", then every "$CURRENTDRIVE$" (case-sensitive).
+void ExpandMacros(std::string& text, const StartupPaths& paths);
+
+}  // namespace launcher

@@ -1,0 +1,431 @@
+// The real launcher.exe, started in fresh folders with settings of each test's own.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/wine/wine_driver.h"
+#include "ui/resources/resource_ids.h"
+
+namespace {
+
+using wine_test::ListItems;
+using wine_test::Program;
+using wine_test::TempFolder;
+using wine_test::WaitUntil;
+using wine_test::WindowText;
+
+constexpr char kMainClass[] = "Brelvane";
+
+// The first window in a new prefix also starts Wine's desktop process; let a
+// throwaway program pay for that, not the first test.
+class WarmUp : public testing::Environment {
+public:
+    void SetUp() override {
+        TempFolder folder("warmup");
+        Program dummy(folder.CopyProgram("dummy.exe"));
+        if (HWND window = dummy.WaitForWindow("Dummy Installer", 60000))
+            PostMessageA(window, WM_CLOSE, 0, 0);
+        dummy.WaitForExit(30000);
+    }
+};
+const auto* const kWarmUp = testing::AddGlobalTestEnvironment(new WarmUp);
+
+// A collection folder holding a copy of the launcher and its settings.
+class Collection {
+public:
+    explicit Collection(const std::string& settings, const std::string& programName = "launcher.exe")
+        : exe_(folder_.CopyProgram("launcher.exe", programName)) {
+        if (!settings.empty()) {
+            const std::string base = programName.substr(0, programName.find('.'));
+            folder_.WriteFile(base + ".ini", settings);
+        }
+    }
+    const TempFolder& Folder() const { return folder_; }
+    const std::string& Exe() const { return exe_; }
+
+private:
+    TempFolder folder_{"coll"};
+    std::string exe_;
+};
+
+// One running launcher with its main window.
+class Session {
+public:
+    explicit Session(const std::string& exe, const std::string& arguments = {})
+        : program_(exe, arguments), window_(program_.WaitForWindow(kMainClass)) {}
+    ~Session() {
+        if (window_ && IsWindow(window_)) PostMessageA(window_, WM_CLOSE, 0, 0);
+    }
+
+    HWND Window() const { return window_; }
+    HWND Control(int id) const { return GetDlgItem(window_, id); }
+    std::vector<wine_test::ListItem> Items() const { return ListItems(Control(IDC_ENTRY_LIST)); }
+    int Selection() const { return wine_test::ListSelection(Control(IDC_ENTRY_LIST)); }
+    Program& Process() { return program_; }
+
+    // Closes as the user does and gives the exit code.
+    std::optional<DWORD> Close() {
+        PostMessageA(window_, WM_CLOSE, 0, 0);
+        window_ = nullptr;
+        return program_.WaitForExit();
+    }
+
+private:
+    Program program_;
+    HWND window_;
+};
+
+std::string Entries(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += "[Entry" + std::to_string(i + 1) + "]\r\nName=" + names[i] + "\r\nInstallApp=x.exe\r\n";
+    return text;
+}
+
+std::vector<std::string> Texts(const std::vector<wine_test::ListItem>& items) {
+    std::vector<std::string> texts;
+    for (const auto& item : items) texts.push_back(item.text);
+    return texts;
+}
+
+std::vector<std::int32_t> Data(const std::vector<wine_test::ListItem>& items) {
+    std::vector<std::int32_t> data;
+    for (const auto& item : items) data.push_back(item.data);
+    return data;
+}
+
+TEST(Startup, NoSettingsFileGivesDefaultCaptionAndEmptyList) {
+    Collection collection("");
+    Session session(collection.Exe());
+    ASSERT_NE(session.Window(), nullptr);
+    EXPECT_EQ(WindowText(session.Window()), "Brelvane");
+    EXPECT_TRUE(session.Items().empty());
+    EXPECT_FALSE(IsWindowEnabled(session.Control(IDC_ENTRY_LIST)));
+    EXPECT_FALSE(IsWindowEnabled(session.Control(IDC_INSTALL)));
+    EXPECT_FALSE(IsWindowEnabled(session.Control(IDC_INFO)));
+    EXPECT_EQ(WindowText(session.Control(IDC_INSTALL)), "Install");
+    EXPECT_EQ(session.Close(), 0u);
+}
+
+TEST(Startup, CloseEndsWithExitCodeZeroWhicheverWay) {
+    struct Case {
+        const char* how;
+        UINT msg;
+        WPARAM wParam;
+    };
+    const Case cases[] = {{"WM_CLOSE", WM_CLOSE, 0},
+                          {"Close button", WM_COMMAND, IDC_CLOSE},
+                          {"Escape (command 2)", WM_COMMAND, IDCANCEL}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Collection collection("[Options]\r\nCaption=Closing\r\n");
+        Session session(collection.Exe());
+        ASSERT_NE(session.Window(), nullptr);
+        PostMessageA(session.Window(), c.msg, c.wParam, 0);
+        EXPECT_EQ(session.Process().WaitForExit(), 0u);
+    }
+}
+
+TEST(Startup, CaptionComesFromTheSettingsWithMacrosExpanded) {
+    Collection collection("[Options]\r\nCaption=Setup from $CURRENTDRIVE$\r\n");
+    Session session(collection.Exe());
+    ASSERT_NE(session.Window(), nullptr);
+    const std::string path = collection.Folder().Path();
+    std::string drive = path.substr(0, path.find('\\'));
+    for (char& c : drive) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(WindowText(session.Window()), "Setup from " + drive);
+}
+
+TEST(Startup, SettingsFileSwitchPicksAnotherFile) {
+    struct Case {
+        const char* argument;
+        const char* file;  // where the chosen settings are written
+    };
+    const Case cases[] = {{"/I=other.ini", "other.ini"},
+                          {"-i=other.ini", "other.ini"},
+                          {"/I=sub\\demo.ini", "sub\\demo.ini"},
+                          {"/I=Demo.INI", "demo.ini"},
+                          {"/I=a=b.ini", "a=b.ini"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        Collection collection("[Options]\r\nCaption=Default file\r\n");
+        collection.Folder().MakeFolder("sub");
+        collection.Folder().WriteFile(c.file, "[Options]\r\nCaption=Chosen file\r\n");
+        Session session(collection.Exe(), c.argument);
+        ASSERT_NE(session.Window(), nullptr);
+        EXPECT_EQ(WindowText(session.Window()), "Chosen file");
+    }
+}
+
+TEST(Startup, SettingsFileSwitchWithoutNameKeepsTheDefault) {
+    for (const char* argument : {"/I=", "/Iother.ini", "/I=other.ini /Inothing"}) {
+        SCOPED_TRACE(argument);
+        Collection collection("[Options]\r\nCaption=Default file\r\n");
+        collection.Folder().WriteFile("other.ini", "[Options]\r\nCaption=Other file\r\n");
+        Session session(collection.Exe(), argument);
+        ASSERT_NE(session.Window(), nullptr);
+        EXPECT_EQ(WindowText(session.Window()), "Default file");
+    }
+}
+
+TEST(Startup, RenamedProgramReadsSettingsOfItsOwnName) {
+    Collection collection("[Options]\r\nCaption=Menu\r\n", "collection-menu.exe");
+    collection.Folder().WriteFile("launcher.ini", "[Options]\r\nCaption=Wrong file\r\n");
+    Session session(collection.Exe());
+    ASSERT_NE(session.Window(), nullptr);
+    EXPECT_EQ(WindowText(session.Window()), "Menu");
+}
+
+TEST(Startup, CollectionInADeepFolderWorks) {
+    TempFolder top("deep");
+    std::string relative;
+    for (int i = 0; i < 6; ++i) {
+        relative += (i ? "\\" : "") + std::string("a-rather-long-folder-name-") + std::to_string(i);
+        top.MakeFolder(relative);
+    }
+    const std::string dir = top / relative;
+    ASSERT_GT(dir.size(), 150u);
+    CopyFileA((wine_test::ProgramsDir() + "\\launcher.exe").c_str(), (dir + "\\launcher.exe").c_str(),
+              FALSE);
+    top.WriteFile(relative + "\\launcher.ini",
+                  "[Options]\r\nCaption=Deep\r\nNumEntries=1\r\n[Entry1]\r\nName=$CURRENTPATH$\r\n");
+    Session session(dir + "\\launcher.exe");
+    ASSERT_NE(session.Window(), nullptr);
+    EXPECT_EQ(WindowText(session.Window()), "Deep");
+    std::string lower = dir;
+    for (char& c : lower) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    const auto items = session.Items();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].text, lower);
+}
+
+TEST(SingleInstance, SecondCopyEndsSilentlyUnlessAllowed) {
+    struct Case {
+        const char* multiInstance;
+        bool secondShowsWindow;
+    };
+    const Case cases[] = {{"", false}, {"MultiInstance=0\r\n", false}, {"MultiInstance=2\r\n", false},
+                          {"MultiInstance=1\r\n", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.multiInstance);
+        Collection collection(std::string("[Options]\r\n") + c.multiInstance);
+        Session first(collection.Exe());
+        ASSERT_NE(first.Window(), nullptr);
+        Program second(collection.Exe());
+        if (c.secondShowsWindow) {
+            HWND window = second.WaitForWindow(kMainClass);
+            ASSERT_NE(window, nullptr);
+            EXPECT_NE(window, first.Window());
+            PostMessageA(window, WM_CLOSE, 0, 0);
+            EXPECT_EQ(second.WaitForExit(), 0u);
+        } else {
+            EXPECT_EQ(second.WaitForExit(), 0u);
+            EXPECT_EQ(second.FindWindowOfClass(kMainClass), nullptr);
+        }
+        EXPECT_TRUE(IsWindow(first.Window()));
+        EXPECT_EQ(first.Close(), 0u);
+    }
+}
+
+TEST(SingleInstance, CopiesInOtherFoldersAreOtherPrograms) {
+    Collection one("[Options]\r\nCaption=One\r\n");
+    Collection two("[Options]\r\nCaption=Two\r\n");
+    Session first(one.Exe());
+    Session second(two.Exe());
+    ASSERT_NE(first.Window(), nullptr);
+    ASSERT_NE(second.Window(), nullptr);
+    EXPECT_EQ(WindowText(second.Window()), "Two");
+}
+
+TEST(EntryList, ItemsInSettingsOrderCarryTheirPositions) {
+    Collection collection("[Options]\r\nNumEntries=4\r\n" +
+                          Entries({"Zebra", "apple", "Tools 2", "Tools"}));
+    Session session(collection.Exe());
+    ASSERT_NE(session.Window(), nullptr);
+    const auto items = session.Items();
+    EXPECT_EQ(Texts(items), (std::vector<std::string>{"Zebra", "apple", "Tools 2", "Tools"}));
+    EXPECT_EQ(Data(items), (std::vector<std::int32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(session.Selection(), LB_ERR);
+    EXPECT_TRUE(IsWindowEnabled(session.Control(IDC_ENTRY_LIST)));
+}
+
+TEST(EntryList, SortedItemsKeepTheirPositionsAsData) {
+    Collection collection("[Options]\r\nSortList=1\r\nNumEntries=5\r\n" +
+                          Entries({"beta", "Zebra", "apple", "Tools 2", "Tools"}));
+    Session session(collection.Exe());
+    ASSERT_NE(session.Window(), nullptr);
+    const auto items = session.Items();
+    EXPECT_EQ(Texts(items),
+              (std::vector<std::string>{"Tools", "Tools 2", "Zebra", "apple", "beta"}));
+    EXPECT_EQ(Data(items), (std::vector<std::int32_t>{4, 3, 1, 2, 0}));
+}
+
+TEST(EntryList, AutoSelectPicksTheEntryOfItsSection) {
+    struct Case {
+        const char* options;
+        int selection;
+    };
+    const Case cases[] = {{"AutoSelect=2\r\n", 1},
+                          {"SortList=1\r\nAutoSelect=2\r\n", 2},  // Gamma's line after sorting
+                          {"AutoSelect=0\r\n", LB_ERR},
+                          {"AutoSelect=4\r\n", LB_ERR}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        Collection collection(std::string("[Options]\r\nNumEntries=3\r\n") + c.options +
+                              Entries({"Beta", "Gamma", "Alpha"}));
+        Session session(collection.Exe());
+        ASSERT_NE(session.Window(), nullptr);
+        EXPECT_EQ(session.Selection(), c.selection);
+        EXPECT_EQ(IsWindowEnabled(session.Control(IDC_INSTALL)) != FALSE, c.selection != LB_ERR);
+    }
+}
+
+TEST(EntryList, MissingSectionStillGivesAnEmptyLine) {
+    Collection collection(
+        "[Options]\r\nNumEntries=3\r\nAutoSelect=2\r\n[Entry1]\r\nName=One\r\n[Entry3]\r\nName=Three\r\n");
+    Session session(collection.Exe());
+    ASSERT_NE(session.Window(), nullptr);
+    EXPECT_EQ(Texts(session.Items()), (std::vector<std::string>{"One", "", "Three"}));
+    EXPECT_EQ(session.Selection(), 1);
+    EXPECT_FALSE(IsWindowEnabled(session.Control(IDC_INSTALL)));
+    EXPECT_FALSE(IsWindowEnabled(session.Control(IDC_INFO)));
+}
+
+TEST(Buttons, InstallCaptionAndStatesFollowTheSelection) {
+    Collection collection(
+        "[Options]\r\nAskBeforeInstall=1\r\nNumEntries=3\r\n"
+        "[Entry1]\r\nName=Own caption\r\nInstallApp=x.exe\r\nInstallButText=Setup\r\n"
+        "[Entry2]\r\nName=Notes only\r\nInstallTxt=notes.txt\r\n"
+        "[Entry3]\r\nName=Nothing to do\r\n");
+    Session session(collection.Exe());
+    ASSERT_NE(session.Window(), nullptr);
+    HWND list = session.Control(IDC_ENTRY_LIST);
+    EXPECT_EQ(WindowText(session.Control(IDC_INSTALL)), "Install...");
+
+    struct Case {
+        int item;
+        const char* caption;
+        bool enabled;
+    };
+    const Case cases[] = {{0, "Setup", true}, {1, "Install...", true}, {2, "Install...", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        // What the list tells its parent when the user picks a line.
+        SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(c.item), 0);
+        SendMessageA(session.Window(), WM_COMMAND, MAKEWPARAM(IDC_ENTRY_LIST, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(list));
+        EXPECT_EQ(WindowText(session.Control(IDC_INSTALL)), c.caption);
+        EXPECT_EQ(IsWindowEnabled(session.Control(IDC_INSTALL)) != FALSE, c.enabled);
+        EXPECT_EQ(IsWindowEnabled(session.Control(IDC_INFO)) != FALSE, c.enabled);
+    }
+}
+
+TEST(Buttons, InfoButtonHiddenAndDisabledWhenSwitchedOff) {
+    Collection collection("[Options]\r\nShowInfoButton=0\r\nNumEntries=1\r\nAutoSelect=1\r\n" +
+                          Entries({"One"}));
+    Session session(collection.Exe());
+    ASSERT_NE(session.Window(), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(session.Control(IDC_INSTALL)));
+    EXPECT_FALSE(IsWindowVisible(session.Control(IDC_INFO)));
+    EXPECT_FALSE(IsWindowEnabled(session.Control(IDC_INFO)));
+}
+
+TEST(Layout, MainWindowFontPicksOneOfFourLayouts) {
+    struct Case {
+        const char* font;
+        int layout;  // 1 to 4
+    };
+    const Case cases[] = {{"", 1}, {"1", 1}, {"2", 2}, {"3", 3}, {"4", 4}, {"7", 1}, {"-2", 1}};
+    SIZE sizes[5] = {};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        Collection collection(std::string("[Options]\r\nMainWindowFont=") + c.font + "\r\n");
+        Session session(collection.Exe());
+        ASSERT_NE(session.Window(), nullptr);
+        RECT client;
+        GetClientRect(session.Window(), &client);
+        const SIZE size{client.right, client.bottom};
+        SIZE& known = sizes[c.layout];
+        if (known.cx == 0) known = size;
+        EXPECT_EQ(size.cx, known.cx);
+        EXPECT_EQ(size.cy, known.cy);
+    }
+    // Each layout has a size of its own.
+    for (int a = 1; a <= 4; ++a)
+        for (int b = a + 1; b <= 4; ++b)
+            EXPECT_TRUE(sizes[a].cx != sizes[b].cx || sizes[a].cy != sizes[b].cy) << a << " " << b;
+}
+
+TEST(Layout, MainWindowHasTheTemplatesControlsAndStyle) {
+    Collection collection("");
+    Session session(collection.Exe());
+    ASSERT_NE(session.Window(), nullptr);
+    const LONG style = GetWindowLongA(session.Window(), GWL_STYLE);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    EXPECT_EQ(WindowText(session.Control(IDC_INFO)), "&Info...");
+    EXPECT_EQ(WindowText(session.Control(IDC_CLOSE)), "Close");
+    EXPECT_EQ(WindowText(session.Control(IDC_ABOUT)), "&About");
+    RECT about;
+    GetWindowRect(session.Control(IDC_ABOUT), &about);
+    POINT corner{about.left, about.bottom};
+    ScreenToClient(session.Window(), &corner);
+    EXPECT_LT(corner.y, 0) << "the About button lies above the client area";
+    const LONG listStyle = GetWindowLongA(session.Control(IDC_ENTRY_LIST), GWL_STYLE);
+    EXPECT_TRUE(listStyle & LBS_OWNERDRAWVARIABLE);
+    EXPECT_TRUE(listStyle & LBS_HASSTRINGS);
+    EXPECT_FALSE(listStyle & LBS_SORT);
+}
+
+// Whatever the settings file is, the launcher opens with what it could read
+// and leaves the file exactly as it was.
+TEST(BadSettings, LauncherStartsWithDefaultsAndNeverWritesTheFile) {
+    std::string garbage;
+    for (int i = 0; i < 4096; ++i) garbage += static_cast<char>((i * 7919) & 0xFF);
+    std::string longLine = "[Options]\r\nCaption=Long\r\nX=" + std::string(1 << 20, 'x') + "\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* caption;
+    };
+    const Case cases[] = {{"binary garbage", garbage, "Brelvane"},
+                          {"a line of 1 MB", longLine, "Long"},
+                          {"only a section", "[Options]", "Brelvane"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Collection collection(c.bytes);
+        Session session(collection.Exe());
+        ASSERT_NE(session.Window(), nullptr);
+        EXPECT_EQ(WindowText(session.Window()), c.caption);
+        EXPECT_EQ(session.Close(), 0u);
+        EXPECT_TRUE(collection.Folder().ReadFile("launcher.ini") == c.bytes);
+    }
+}
+
+TEST(BadSettings, FolderInsteadOfFileGivesDefaults) {
+    Collection collection("");
+    collection.Folder().MakeFolder("launcher.ini");
+    Session session(collection.Exe());
+    ASSERT_NE(session.Window(), nullptr);
+    EXPECT_EQ(WindowText(session.Window()), "Brelvane");
+}
+
+TEST(BadSettings, LockedFileGivesDefaults) {
+    Collection collection("[Options]\r\nCaption=Unreadable\r\n");
+    HANDLE lock = CreateFileA((collection.Folder() / "launcher.ini").c_str(), GENERIC_READ, 0,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    {
+        Session session(collection.Exe());
+        ASSERT_NE(session.Window(), nullptr);
+        EXPECT_EQ(WindowText(session.Window()), "Brelvane");
+        EXPECT_EQ(session.Close(), 0u);
+    }
+    CloseHandle(lock);
+}
+
+}  // namespace

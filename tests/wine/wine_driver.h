@@ -1,0 +1,82 @@
+// Drives the real programs from outside, as a user would: a fresh folder for
+// each test, the program started in it, its windows read by messages.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace wine_test {
+
+// The folder of this test program, where the build puts every program.
+std::string ProgramsDir();
+
+// A folder of its own under the temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    explicit TempFolder(const std::string& nameHint = "t");
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
+
+    void WriteFile(const std::string& name, const std::string& bytes) const;
+    std::string ReadFile(const std::string& name) const;
+    void MakeFolder(const std::string& name) const;
+    // Copies one of the built programs into the folder, under another name if given.
+    std::string CopyProgram(const std::string& program, const std::string& as = {}) const;
+
+private:
+    std::string path_;
+};
+
+struct ListItem {
+    std::string text;
+    std::int32_t data;
+};
+
+// One started program; ended by force on destruction if it still runs.
+class Program {
+public:
+    Program(const std::string& exePath, const std::string& arguments = {});
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool Started() const { return process_ != nullptr; }
+    DWORD ProcessId() const { return pid_; }
+
+    // The first visible top-level window of this process with the class, or nullptr.
+    HWND WaitForWindow(const char* className, DWORD timeoutMs = 15000) const;
+    HWND FindWindowOfClass(const char* className) const;
+    // The exit code, or nothing when the process still runs after the wait.
+    std::optional<DWORD> WaitForExit(DWORD timeoutMs = 15000) const;
+
+private:
+    HANDLE process_ = nullptr;
+    DWORD pid_ = 0;
+};
+
+std::string WindowText(HWND hwnd);
+std::string ClassNameOf(HWND hwnd);
+// The texts and item data of a list box of another process.
+std::vector<ListItem> ListItems(HWND list);
+int ListSelection(HWND list);
+
+// Bounded poll: true as soon as the condition holds.
+template <typename Condition>
+bool WaitUntil(Condition condition, DWORD timeoutMs = 10000) {
+    const ULONGLONG end = GetTickCount64() + timeoutMs;
+    for (;;) {
+        if (condition()) return true;
+        if (GetTickCount64() > end) return false;
+        Sleep(20);
+    }
+}
+
+}  // namespace wine_test
