@@ -2,8 +2,14 @@
 
 namespace fw {
 
-Window::~Window() {
-    if (hwnd_ && IsWindow(hwnd_)) DestroyWindow(hwnd_);
+Window::~Window() { DestroyDetached(); }
+
+void Window::DestroyDetached() noexcept {
+    if (!hwnd_) return;
+    // Every procedure of the framework finds its object through the user data.
+    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+    if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
+    hwnd_ = nullptr;
 }
 
 std::optional<LRESULT> Window::OnMessage(UINT msg, WPARAM wParam, LPARAM) noexcept {

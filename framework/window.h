@@ -35,6 +35,11 @@ protected:
     std::optional<LRESULT> Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) noexcept;
     void Attach(HWND hwnd) noexcept { hwnd_ = hwnd; }
 
+    // For destructors: a window still there is destroyed without its messages
+    // reaching an object that is half gone. Call it before freeing what the
+    // window draws with.
+    void DestroyDetached() noexcept;
+
 private:
     HWND hwnd_ = nullptr;
     bool endsLoop_ = false;

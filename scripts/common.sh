@@ -73,7 +73,7 @@ new_wine_prefix() {
   export WINEPREFIX=$1 WINEARCH=win32 WINEDEBUG=-all
   export TMPDIR=$(dirname "$1")/tmp
   rm -rf "$WINEPREFIX" "$TMPDIR"
-  mkdir -p "$TMPDIR"
+  mkdir -p "$TMPDIR" "$WINEPREFIX"
   wineserver -p
   WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" wineboot -i >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1

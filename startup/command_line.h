@@ -15,7 +15,8 @@ struct CommandLineFlags {
 // Arguments are the command line after the program's own name.
 CommandLineFlags ParseCommandLine(std::string_view arguments);
 
-// GetCommandLineA starts with the program's name, quoted or not.
+// GetCommandLineA starts with the program's name, quoted or not; the rest
+// may keep its leading blanks.
 std::string_view SkipProgramName(std::string_view commandLine);
 
 struct StartupPaths {
@@ -24,7 +25,10 @@ struct StartupPaths {
     std::string SettingsPath;  // lower case
 };
 
-// modulePath is the program file's full path as the system reports it.
+// modulePath is the program file's full path as the system reports it. The
+// directory ends at its last backslash (else its last colon); the settings
+// file is the program's name up to its first "." plus ".ini", or
+// SettingsFileName taken relative to that directory. Nothing is cut.
 StartupPaths LocateSettingsFile(std::string_view modulePath, const CommandLineFlags& flags);
 
 // A name for the object that tells a second copy of the same program file

@@ -2,10 +2,15 @@
 // the phases one after the other on the one GUI thread.
 #include <windows.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "ctl3d/ctl3d_binding_win32.h"
+#include "ctl3d/ctl3d_classes_win32.h"
 #include "framework/application.h"
+#include "media/sound_win32.h"
+#include "media/splash_window_win32.h"
 #include "startup/command_line.h"
 #include "startup/options.h"
 #include "startup/settings_file_win32.h"
@@ -39,15 +44,34 @@ std::string ModulePath() {
     }
 }
 
-class LauncherApp : public fw::Application {
+// The splash phase never installs the 3D-controls library.
+class SplashApp : public Ctl3dApplication {
+public:
+    SplashApp(const LauncherOptions& options, int showCommand) noexcept
+        : Ctl3dApplication(kProductName, showCommand), options_(options) {}
+
+protected:
+    std::unique_ptr<fw::Window> CreateMainWindow() noexcept override {
+        return SplashWindow::Make({options_.Caption, options_.SplashBMP, options_.SplashTimeout,
+                                   options_.SplashWAV});
+    }
+
+private:
+    const LauncherOptions& options_;
+};
+
+class LauncherApp : public Ctl3dApplication {
 public:
     LauncherApp(Startup& startup, int showCommand) noexcept
-        : fw::Application(kProductName, showCommand), startup_(startup) {}
+        : Ctl3dApplication(kProductName, showCommand), startup_(startup) {}
 
 protected:
     void InitInstance() noexcept override {
+        // Changed in the record itself, so every later reader sees the effective value.
         if (startup_.flags.NoCtl3D) startup_.options.UseCtl3D = false;
-        fw::Application::InitInstance();
+        // Without the library the standard look is fine; nothing to report.
+        if (startup_.options.UseCtl3D) InstallCtl3d("LAUNCHER", true);
+        Ctl3dApplication::InitInstance();
     }
 
     std::unique_ptr<fw::Window> CreateMainWindow() noexcept override {
@@ -59,7 +83,27 @@ private:
     Startup& startup_;
 };
 
+#ifdef LAUNCHER_TEST_SEAMS
+// Tests cannot hear the sound: they read what would have been played.
+BOOL RecordSound(const char* file, UINT flags) {
+    const char* log = std::getenv("BRELVANE_TEST_SOUND_LOG");
+    if (!log) return TRUE;
+    HANDLE out = CreateFileA(log, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return TRUE;
+    const std::string line = std::string(file ? file : "(none)") + " " + std::to_string(flags) + "\r\n";
+    DWORD written = 0;
+    WriteFile(out, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+    CloseHandle(out);
+    return TRUE;
+}
+#endif
+
 int RunLauncher(int showCommand) {
+    InitCtl3dBinding();
+#ifdef LAUNCHER_TEST_SEAMS
+    if (std::getenv("BRELVANE_TEST_SOUND_LOG")) SetSoundCall(&RecordSound);
+#endif
     Startup startup;
     startup.flags = ParseCommandLine(SkipProgramName(GetCommandLineA()));
     const std::string modulePath = ModulePath();
@@ -70,6 +114,10 @@ int RunLauncher(int showCommand) {
     const SingleInstance instance(modulePath);
     if (!startup.options.MultiInstance && instance.PreviousInstanceRunning()) return 0;
 
+    if (!startup.flags.NoSplash && !startup.options.SplashBMP.empty()) {
+        SplashApp splash(startup.options, showCommand);
+        if (splash.Run() == fw::PhaseEnd::EndProgram) return fw::Application::kInvalidWindowStatus;
+    }
     {
         LauncherApp app(startup, showCommand);
         if (app.Run() == fw::PhaseEnd::EndProgram) return fw::Application::kInvalidWindowStatus;

@@ -2,46 +2,139 @@
 // GetPrivateProfileStringA / GetPrivateProfileIntA answer for the same file.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 namespace launcher {
 
 class SettingsReader {
 public:
-    // Turns UTF-16LE text (from a file with a BOM) into the ANSI code page.
-    // The portable default keeps code points below 256 and makes others '?';
-    // the Win32 side passes the system's conversion.
+    // Turns UTF-16 text (a name or a value of a file with a byte order mark)
+    // into the ANSI code page. The portable default keeps code points below
+    // 256 and makes others '?'; the Win32 side passes the system's conversion.
     using WideToAnsi = std::string (*)(std::u16string_view);
 
-    SettingsReader() = default;  // no file: every query gives its default
+    // No file (one that could not be opened): every query gives its default,
+    // and a quoted default keeps its quotes, as the profile functions do when
+    // they cannot open the file. A missing file is FromBytes("") instead.
+    SettingsReader() = default;
     static SettingsReader FromBytes(std::string_view bytes, WideToAnsi toAnsi = nullptr);
+    // The same for bytes it may keep, saving a copy of a large file.
+    static SettingsReader FromBuffer(std::unique_ptr<char[]> bytes, std::size_t size,
+                                     WideToAnsi toAnsi = nullptr);
 
     // What GetPrivateProfileStringA would copy into a buffer of `size` bytes
     // (at most size - 1 characters; size 0 gives "").
     std::string GetString(std::string_view section, std::string_view key,
                           std::string_view defaultText, std::size_t size) const;
+    // The same answer without a copy: it lies in the reader's text or in
+    // defaultText, and lives as long as both do.
+    std::string_view ReadString(std::string_view section, std::string_view key,
+                                std::string_view defaultText, std::size_t size) const;
 
     // What GetPrivateProfileIntA returns (a 32-bit UINT).
     std::uint32_t GetInt(std::string_view section, std::string_view key,
                          std::int32_t defaultValue) const;
 
 private:
-    struct Key {
-        std::string name;
-        std::string value;
-        bool hasEquals = false;
+    // A growing array of plain records that reports running out of memory
+    // instead of ending the program: a settings file may be as large as the
+    // disk allows.
+    template <typename T>
+    class Records {
+    public:
+        std::size_t Size() const { return size_; }
+        const T& operator[](std::size_t i) const { return data_[i]; }
+        const T* Data() const { return data_.get(); }
+        T& Last() { return data_[size_ - 1]; }
+        bool Append(const T* items, std::size_t count);
+        bool Push(const T& item) { return Append(&item, 1); }
+        // Room for that many in all; false (and nothing changed) without memory.
+        bool Reserve(std::size_t count);
+        void Adopt(std::unique_ptr<T[]> data, std::size_t size) {
+            data_ = std::move(data);
+            size_ = capacity_ = size;
+        }
+
+    private:
+        std::unique_ptr<T[]> data_;
+        std::size_t size_ = 0;
+        std::size_t capacity_ = 0;
+    };
+
+    // Plain records, left uninitialised when their arrays grow.
+    struct Span {  // within text_
+        std::uint32_t offset;
+        std::uint32_t length;
     };
     struct Section {
-        std::string name;
-        std::vector<Key> keys;  // in file order; the first of a name counts
+        Span name;
+        std::uint32_t hash;
+        std::uint32_t firstKey;  // its keys are keys_[firstKey, firstKey + keyCount)
+        std::uint32_t keyCount;
     };
-    const Section* FindSection(std::string_view name) const;
+    struct Key {
+        Span name;
+        Span value;
+        bool hasEquals;
+    };
+    // Open addressing over record numbers + 1 (0 is a free slot); the hash is
+    // taken over ASCII-lower-cased names.
+    struct Index {
+        std::unique_ptr<std::uint32_t[]> slots;
+        std::size_t capacity = 0;  // a power of two, or 0
+    };
+    class Builder;
+    // owned, when not null, holds bytes and may be kept.
+    static SettingsReader Load(std::string_view bytes, std::unique_ptr<char[]> owned,
+                               WideToAnsi toAnsi);
 
-    std::vector<Section> sections_;  // in file order; the first of a name counts
+    std::string_view View(Span span) const;
+    // Names as stored: already trimmed and cut, so these do neither.
+    std::optional<std::uint32_t> FindSection(std::string_view name) const;
+    const Key* FindKey(std::uint32_t section, std::string_view name) const;
+    // The slot of keyIndex_ holding that key of the section, or the free one for it.
+    std::size_t FindIndexedKey(const Section& section, std::uint32_t hash,
+                               std::string_view name) const;
+
+    bool hasFile_ = false;
+    Records<char> text_;         // the names and values in ANSI
+    Records<Section> sections_;  // only the first section of each name; 0 is the unnamed one
+    Records<Key> keys_;          // in file order, those of skipped sections left out
+    Index sectionIndex_;
+    Index keyIndex_;             // the keys of the long sections only, the first of each name
 };
+
+template <typename T>
+bool SettingsReader::Records<T>::Reserve(std::size_t count) {
+    if (count <= capacity_) return true;
+    std::unique_ptr<T[]> grown(new (std::nothrow) T[count]);
+    if (!grown) return false;
+    std::copy_n(data_.get(), size_, grown.get());
+    data_ = std::move(grown);
+    capacity_ = count;
+    return true;
+}
+
+template <typename T>
+bool SettingsReader::Records<T>::Append(const T* items, std::size_t count) {
+    if (count > capacity_ - size_) {
+        const std::size_t most = SIZE_MAX / sizeof(T);
+        if (count > most - size_) return false;
+        const std::size_t doubled =
+            capacity_ < most / 2 ? std::max<std::size_t>(capacity_ * 2, 16) : most;
+        if (!Reserve(std::max(doubled, size_ + count))) return false;
+    }
+    std::copy_n(items, count, data_.get() + size_);
+    size_ += count;
+    return true;
+}
 
 }  // namespace launcher

@@ -3,6 +3,14 @@
 #include <string>
 #include <vector>
 
+#include "framework/modal_dialog.h"
+#include "media/bitmap_win32.h"
+#include "ui/dialogs_win32.h"
+#include "ui/install.h"
+#include "ui/install_win32.h"
+#include "ui/layout.h"
+#include "ui/line_format.h"
+#include "ui/line_format_draw_win32.h"
 #include "ui/resources/resource_ids.h"
 
 namespace launcher {
@@ -17,17 +25,33 @@ const char* TemplateFor(std::int16_t mainWindowFont) {
     }
 }
 
+ListColors ListColorsOf(const LauncherOptions& options) {
+    return {options.LBTextColor, options.LBBackColor, options.LBSelTextColor,
+            options.LBSelBackColor};
+}
+
 }  // namespace
 
 LauncherWindow::LauncherWindow(const LauncherOptions& options, const SettingsReader& settings,
                                const StartupPaths& paths) noexcept
-    : fw::DialogWindow(TemplateFor(options.MainWindowFont)),
+    : ColorListDialog(TemplateFor(options.MainWindowFont), IDC_ENTRY_LIST, ListColorsOf(options),
+                      options.MainWindowFont),
       options_(options),
       settings_(settings),
-      paths_(paths) {}
+      paths_(paths) {
+    if (options.BackColor != kColorNotSet) backgroundBrush_.Reset(CreateSolidBrush(options.BackColor));
+    if (!options.BackBMP.empty()) {
+        background_ = LoadBitmapFile(options.BackBMP, bitmapWidth_, bitmapHeight_);
+        if (!background_) {
+            bitmapWidth_ = bitmapHeight_ = 0;
+            MessageBoxA(nullptr, "Error loading background file.\r\rPlease check file !!",
+                        "Background BMP Error", MB_OK);
+        }
+    }
+}
 
 void LauncherWindow::GetClassAttributes(WNDCLASSA& wc) const noexcept {
-    fw::DialogWindow::GetClassAttributes(wc);
+    ColorListDialog::GetClassAttributes(wc);
     wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(IDI_LAUNCHER));
 }
 
@@ -36,6 +60,13 @@ fw::ListBox LauncherWindow::EntryList() const noexcept {
 }
 
 bool LauncherWindow::SetUp() noexcept {
+    if (!ColorListDialog::SetUp()) return false;
+    Ctl3dListBox(GetDlgItem(Handle(), IDC_ENTRY_LIST)).SetUp();
+    ScaleAndCentre();
+    HMENU systemMenu = GetSystemMenu(Handle(), FALSE);
+    InsertMenuA(systemMenu, static_cast<UINT>(-1), MF_SEPARATOR | MF_BYPOSITION, 0, nullptr);
+    InsertMenuA(systemMenu, static_cast<UINT>(-1), MF_BYPOSITION | MF_STRING, IDM_ABOUT,
+                "About Brelvane...");
     SetWindowTextA(Handle(), options_.Caption.c_str());
     if (!options_.ShowInfoButton) ShowWindow(GetDlgItem(Handle(), IDC_INFO), SW_HIDE);
     LoadEntries(settings_, paths_, options_.NumEntries, catalogue_);
@@ -43,6 +74,48 @@ bool LauncherWindow::SetUp() noexcept {
     UpdateInstallCaption();
     UpdateButtonStates();
     return true;
+}
+
+void LauncherWindow::ScaleAndCentre() noexcept {
+    RECT r;
+    if (options_.MainWindowWidth != 100) {
+        GetWindowRect(Handle(), &r);
+        const int d = ScaleDelta(r.right - r.left, options_.MainWindowWidth);
+        MoveWindow(Handle(), r.left, r.top, r.right + d - r.left, r.bottom - r.top, FALSE);
+        MoveControl(IDC_ENTRY_LIST, 0, 0, d, 0);
+        MoveControl(IDC_INFO, d / 2, 0, 0, 0);
+        MoveControl(IDC_CLOSE, d, 0, 0, 0);
+    }
+    if (options_.MainWindowHeight != 100) {
+        GetWindowRect(Handle(), &r);
+        const int d = ScaleDelta(r.bottom - r.top, options_.MainWindowHeight);
+        MoveWindow(Handle(), r.left, r.top, r.right - r.left, r.bottom + d - r.top, FALSE);
+        // Taller: the list moves down and keeps its height; shorter: it loses height.
+        if (d > 0) MoveControl(IDC_ENTRY_LIST, 0, d, 0, 0);
+        if (d < 0) MoveControl(IDC_ENTRY_LIST, 0, 0, 0, d);
+        MoveControl(IDC_INSTALL, 0, d, 0, 0);
+        MoveControl(IDC_INFO, 0, d, 0, 0);
+        MoveControl(IDC_CLOSE, 0, d, 0, 0);
+    }
+    GetWindowRect(Handle(), &r);
+    const int x = CentredOrigin(GetSystemMetrics(SM_CXSCREEN), r.right - r.left);
+    const int y = CentredOrigin(GetSystemMetrics(SM_CYSCREEN), r.bottom - r.top);
+    SetWindowPos(Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+void LauncherWindow::MoveControl(int id, int dx, int dy, int dw, int dh) noexcept {
+    HWND control = GetDlgItem(Handle(), id);
+    RECT r;
+    GetWindowRect(control, &r);
+    POINT topLeft{r.left, r.top};
+    POINT bottomRight{r.right, r.bottom};
+    ScreenToClient(Handle(), &topLeft);
+    ScreenToClient(Handle(), &bottomRight);
+    const int left = topLeft.x + dx;
+    const int right = bottomRight.x + dx + dw;
+    const int top = topLeft.y + dy;
+    const int bottom = bottomRight.y + dy + dh;
+    MoveWindow(control, left, top, right - left, bottom - top, FALSE);
 }
 
 void LauncherWindow::FillEntryList() noexcept {
@@ -84,18 +157,101 @@ void LauncherWindow::UpdateButtonStates() noexcept {
     EnableWindow(GetDlgItem(Handle(), IDC_INFO), actionable && options_.ShowInfoButton);
 }
 
+void LauncherWindow::DrawItemText(HDC dc, int itemIndex, const RECT& item, bool selected) noexcept {
+    const LRESULT data = EntryList().ItemData(itemIndex);
+    // LB_ERR's low word is -1, which names no entry.
+    const LaunchEntry* entry = catalogue_.At(static_cast<std::int16_t>(LOWORD(data)));
+    if (!entry) return;
+    DrawLineLayout(dc, LayOutLine(*entry, options_.LBLineFormat, options_.LBTextColor, ToItemRect(item)),
+                   selected);
+}
+
+void LauncherWindow::PaintBackground() noexcept {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(Handle(), &paint);
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, background_.Get());
+    BitBlt(dc, 0, 0, LOWORD(bitmapWidth_), LOWORD(bitmapHeight_), memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    EndPaint(Handle(), &paint);
+}
+
+std::optional<LRESULT> LauncherWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
+    switch (msg) {
+    case WM_SYSCOMMAND:
+        if (wParam == IDM_ABOUT) ShowAbout();
+        return std::nullopt;  // the system handles every system command too
+    case WM_PAINT:
+        if (!background_) break;
+        PaintBackground();
+        return 0;
+    case WM_CTLCOLORDLG: {
+        std::optional<LRESULT> result = ColorListDialog::OnMessage(msg, wParam, lParam);
+        if (backgroundBrush_) return reinterpret_cast<LRESULT>(backgroundBrush_.Get());
+        return result;
+    }
+    }
+    return ColorListDialog::OnMessage(msg, wParam, lParam);
+}
+
 void LauncherWindow::Install() noexcept {
+    const LaunchEntry* selected = SelectedEntry();
+    if (!selected || !selected->IsActionable()) {
+        MessageBeep(0);
+        return;
+    }
+    const LaunchEntry& entry = *selected;
+    if (!entry.InstallTxt.empty()) {
+        InstallNotesDialog notes(entry);
+        notes.Run(Handle());  // however it is closed, the installation goes on
+    }
+    if (entry.InstallApp.empty()) return;  // the entry only had notes to show
+    if (options_.AskBeforeInstall &&
+        MessageBoxA(Handle(), kInstallQuestion, entry.Name.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    if (!entry.ClipboardText.empty()) {
+        PutTextOnClipboard(Handle(), entry.ClipboardText);
+        if (!entry.ClipboardNotifyText.empty())
+            MessageBoxA(Handle(), entry.ClipboardNotifyText.c_str(), entry.Name.c_str(),
+                        MB_OK | MB_ICONINFORMATION);
+    }
+    SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    const bool started = RunInDirectory(entry.InstallApp, {}, InstallerDirectory(entry.InstallApp));
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    if (started) {
+        if (options_.CloseOnInstall) CloseWindow();
+        return;
+    }
+    MessageBeep(0);
+    MessageBoxA(Handle(), kExecuteErrorText, kExecuteErrorCaption, MB_OK);
+}
+
+void LauncherWindow::ShowInfo() noexcept {
     const LaunchEntry* entry = SelectedEntry();
     if (!entry || !entry->IsActionable()) {
         MessageBeep(0);
         return;
     }
+    InfoDialog info(*entry);
+    info.Run(Handle());
+}
+
+void LauncherWindow::ShowAbout() noexcept {
+    fw::ModalDialog about("ABOUT");
+    about.Run(Handle());
 }
 
 void LauncherWindow::OnCommand(int id, int code) noexcept {
     switch (id) {
     case IDC_INSTALL:
         Install();
+        return;
+    case IDC_INFO:
+        ShowInfo();
+        return;
+    case IDC_ABOUT:
+        ShowAbout();
         return;
     case IDC_ENTRY_LIST:
         if (code == LBN_SELCHANGE) {
@@ -105,7 +261,7 @@ void LauncherWindow::OnCommand(int id, int code) noexcept {
         if (code == LBN_DBLCLK) Install();  // a double click does what the button does
         return;
     }
-    fw::DialogWindow::OnCommand(id, code);  // 2 closes the window
+    ColorListDialog::OnCommand(id, code);  // 2 closes the window
 }
 
 }  // namespace launcher

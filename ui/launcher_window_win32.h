@@ -3,17 +3,23 @@
 
 #include <windows.h>
 
-#include "framework/dialog_window.h"
+#include <cstdint>
+
+#include "framework/handles.h"
 #include "framework/list_box.h"
 #include "startup/catalogue.h"
 #include "startup/options.h"
+#include "ui/color_list_dialog_win32.h"
 
 namespace launcher {
 
-class LauncherWindow : public fw::DialogWindow {
+class LauncherWindow : public ColorListDialog {
 public:
+    // Reads the background picture; a picture that cannot be loaded is
+    // reported here, before any window shows.
     LauncherWindow(const LauncherOptions& options, const SettingsReader& settings,
                    const StartupPaths& paths) noexcept;
+    ~LauncherWindow() override { DestroyDetached(); }  // the window goes before its bitmap
 
     // The entry behind the list's selection, if any.
     const LaunchEntry* SelectedEntry() const noexcept;
@@ -22,19 +28,30 @@ protected:
     const char* ClassName() const noexcept override { return kProductName; }
     void GetClassAttributes(WNDCLASSA& wc) const noexcept override;
     bool SetUp() noexcept override;
+    std::optional<LRESULT> OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept override;
     void OnCommand(int id, int code) noexcept override;
+    void DrawItemText(HDC dc, int itemIndex, const RECT& item, bool selected) noexcept override;
 
 private:
     fw::ListBox EntryList() const noexcept;
+    void ScaleAndCentre() noexcept;
+    void MoveControl(int id, int dx, int dy, int dw, int dh) noexcept;
     void FillEntryList() noexcept;
     void UpdateInstallCaption() noexcept;
     void UpdateButtonStates() noexcept;
+    void PaintBackground() noexcept;
     void Install() noexcept;
+    void ShowInfo() noexcept;
+    void ShowAbout() noexcept;
 
     const LauncherOptions& options_;
     const SettingsReader& settings_;
     const StartupPaths& paths_;
     EntryCatalogue catalogue_;
+    fw::Bitmap background_;
+    fw::Brush backgroundBrush_;
+    std::int32_t bitmapWidth_ = 0;
+    std::int32_t bitmapHeight_ = 0;
 };
 
 }  // namespace launcher

@@ -6,77 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/wine/wine_driver.h"
+#include "tests/wine/launcher_session.h"
 #include "ui/resources/resource_ids.h"
 
 namespace {
 
+using wine_test::Collection;
+using wine_test::kMainClass;
 using wine_test::ListItems;
 using wine_test::Program;
+using wine_test::Session;
 using wine_test::TempFolder;
 using wine_test::WaitUntil;
 using wine_test::WindowText;
 
-constexpr char kMainClass[] = "Brelvane";
-
-// The first window in a new prefix also starts Wine's desktop process; let a
-// throwaway program pay for that, not the first test.
-class WarmUp : public testing::Environment {
-public:
-    void SetUp() override {
-        TempFolder folder("warmup");
-        Program dummy(folder.CopyProgram("dummy.exe"));
-        if (HWND window = dummy.WaitForWindow("Dummy Installer", 60000))
-            PostMessageA(window, WM_CLOSE, 0, 0);
-        dummy.WaitForExit(30000);
-    }
-};
-const auto* const kWarmUp = testing::AddGlobalTestEnvironment(new WarmUp);
-
-// A collection folder holding a copy of the launcher and its settings.
-class Collection {
-public:
-    explicit Collection(const std::string& settings, const std::string& programName = "launcher.exe")
-        : exe_(folder_.CopyProgram("launcher.exe", programName)) {
-        if (!settings.empty()) {
-            const std::string base = programName.substr(0, programName.find('.'));
-            folder_.WriteFile(base + ".ini", settings);
-        }
-    }
-    const TempFolder& Folder() const { return folder_; }
-    const std::string& Exe() const { return exe_; }
-
-private:
-    TempFolder folder_{"coll"};
-    std::string exe_;
-};
-
-// One running launcher with its main window.
-class Session {
-public:
-    explicit Session(const std::string& exe, const std::string& arguments = {})
-        : program_(exe, arguments), window_(program_.WaitForWindow(kMainClass)) {}
-    ~Session() {
-        if (window_ && IsWindow(window_)) PostMessageA(window_, WM_CLOSE, 0, 0);
-    }
-
-    HWND Window() const { return window_; }
-    HWND Control(int id) const { return GetDlgItem(window_, id); }
-    std::vector<wine_test::ListItem> Items() const { return ListItems(Control(IDC_ENTRY_LIST)); }
-    int Selection() const { return wine_test::ListSelection(Control(IDC_ENTRY_LIST)); }
-    Program& Process() { return program_; }
-
-    // Closes as the user does and gives the exit code.
-    std::optional<DWORD> Close() {
-        PostMessageA(window_, WM_CLOSE, 0, 0);
-        window_ = nullptr;
-        return program_.WaitForExit();
-    }
-
-private:
-    Program program_;
-    HWND window_;
-};
 
 std::string Entries(const std::vector<std::string>& names) {
     std::string text;
@@ -183,7 +126,9 @@ TEST(Startup, CollectionInADeepFolderWorks) {
     TempFolder top("deep");
     std::string relative;
     for (int i = 0; i < 6; ++i) {
-        relative += (i ? "\\" : "") + std::string("a-rather-long-folder-name-") + std::to_string(i);
+        if (i) relative += '\\';
+        relative += "a-rather-long-folder-name-";
+        relative += std::to_string(i);
         top.MakeFolder(relative);
     }
     const std::string dir = top / relative;

@@ -1,5 +1,7 @@
 #include "tests/wine/wine_driver.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 
 namespace wine_test {
@@ -157,8 +159,14 @@ std::optional<DWORD> Program::WaitForExit(DWORD timeoutMs) const {
 }
 
 std::string WindowText(HWND hwnd) {
-    wchar_t text[1024] = {};
-    GetWindowTextW(hwnd, text, 1024);
+    // GetWindowText of another process's control gives its caption, not its
+    // text: ask the control itself.
+    std::wstring text(65536, L'\0');
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
+                             SMTO_ABORTIFHUNG, 5000, &length))
+        return {};
+    text.resize(length);
     return Narrow(text);
 }
 
@@ -183,6 +191,125 @@ std::vector<ListItem> ListItems(HWND list) {
     return items;
 }
 
+std::string SolidBmp(int width, int height, COLORREF color) {
+    const int stride = (width + 3) / 4 * 4;
+    const int imageSize = stride * height;
+    std::string bmp;
+    auto put16 = [&](int v) { bmp += static_cast<char>(v & 0xFF); bmp += static_cast<char>((v >> 8) & 0xFF); };
+    auto put32 = [&](int v) { put16(v & 0xFFFF); put16((v >> 16) & 0xFFFF); };
+    bmp += "BM";
+    put32(14 + 40 + 1024 + imageSize);
+    put32(0);
+    put32(14 + 40 + 1024);
+    put32(40);
+    put32(width);
+    put32(height);
+    put16(1);
+    put16(8);
+    put32(0);
+    put32(imageSize);
+    put32(2835);
+    put32(2835);
+    put32(256);
+    put32(0);
+    for (int i = 0; i < 256; ++i) {
+        const COLORREF c = i == 1 ? color : 0;
+        bmp += static_cast<char>(GetBValue(c));
+        bmp += static_cast<char>(GetGValue(c));
+        bmp += static_cast<char>(GetRValue(c));
+        bmp += '\0';
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < stride; ++x) bmp += static_cast<char>(x < width ? 1 : 0);
+    return bmp;
+}
+
+ScreenCopy::ScreenCopy(const RECT& area) : area_(area) {
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, section);
+    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    const auto* source = static_cast<const std::uint32_t*>(bits);
+    for (std::size_t i = 0; i < pixels_.size(); ++i) {
+        const std::uint32_t p = source[i];  // 0x00RRGGBB
+        pixels_[i] = ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >> 16) & 0xFF);
+    }
+    SelectObject(memory, old);
+    DeleteObject(section);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+}
+
+COLORREF ScreenCopy::At(int x, int y) const {
+    const int width = area_.right - area_.left;
+    return pixels_[static_cast<std::size_t>(y - area_.top) * static_cast<std::size_t>(width) +
+                   static_cast<std::size_t>(x - area_.left)];
+}
+
+namespace {
+
+struct CaptionSearch {
+    DWORD pid;
+    const std::string* caption;
+    HWND found;
+};
+
+BOOL CALLBACK MatchCaption(HWND hwnd, LPARAM param) {
+    auto* search = reinterpret_cast<CaptionSearch*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid != search->pid || !IsWindowVisible(hwnd)) return TRUE;
+    if (WindowText(hwnd) != *search->caption) return TRUE;
+    search->found = hwnd;
+    return FALSE;
+}
+
+}  // namespace
+
+HWND WaitForWindowWithCaption(DWORD pid, const std::string& caption, DWORD timeoutMs) {
+    CaptionSearch search{pid, &caption, nullptr};
+    WaitUntil(
+        [&] {
+            EnumWindows(&MatchCaption, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        timeoutMs);
+    return search.found;
+}
+
+std::string MessageBoxText(HWND box) { return WindowText(GetDlgItem(box, 0xFFFF)); }
+
 int ListSelection(HWND list) { return static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0)); }
+
+namespace {
+
+// The first window in a new prefix also starts Wine's desktop process; let a
+// throwaway program pay for that, not the first test.
+class WarmUp : public testing::Environment {
+public:
+    void SetUp() override {
+        TempFolder folder("warmup");
+        Program dummy(folder.CopyProgram("dummy.exe"));
+        if (HWND window = dummy.WaitForWindow("Dummy Installer", 60000))
+            PostMessageA(window, WM_CLOSE, 0, 0);
+        dummy.WaitForExit(30000);
+    }
+};
+const auto* const kWarmUp = testing::AddGlobalTestEnvironment(new WarmUp);
+
+}  // namespace
 
 }  // namespace wine_test

@@ -68,6 +68,24 @@ std::string ClassNameOf(HWND hwnd);
 std::vector<ListItem> ListItems(HWND list);
 int ListSelection(HWND list);
 
+// An 8-bit picture of one colour (0x00BBGGRR), with a 40-byte header.
+std::string SolidBmp(int width, int height, COLORREF color);
+
+// The screen's pixels (0x00BBGGRR) at screen coordinates.
+class ScreenCopy {
+public:
+    explicit ScreenCopy(const RECT& area);
+    COLORREF At(int x, int y) const;  // screen coordinates inside the area
+private:
+    RECT area_;
+    std::vector<std::uint32_t> pixels_;
+};
+
+// A top-level window of the process with this caption (a message box or dialog).
+HWND WaitForWindowWithCaption(DWORD pid, const std::string& caption, DWORD timeoutMs = 15000);
+// The text of a message box.
+std::string MessageBoxText(HWND box);
+
 // Bounded poll: true as soon as the condition holds.
 template <typename Condition>
 bool WaitUntil(Condition condition, DWORD timeoutMs = 10000) {

@@ -1,0 +1,87 @@
+#include "media/bitmap_win32.h"
+
+#include "media/bmp.h"
+
+namespace launcher {
+namespace {
+
+static_assert(sizeof(BITMAPINFOHEADER) == 40);
+
+class FileSource final : public ByteSource {
+public:
+    explicit FileSource(HANDLE file) noexcept : file_(file) {}
+
+    bool ReadAt(std::uint32_t offset, void* buffer, std::size_t count) noexcept override {
+        LARGE_INTEGER to;
+        to.QuadPart = offset;
+        return SetFilePointerEx(file_, to, nullptr, FILE_BEGIN) && Read(buffer, count);
+    }
+
+    bool Read(void* buffer, std::size_t count) noexcept override {
+        if (count > MAXDWORD) return false;
+        DWORD got = 0;
+        return ReadFile(file_, buffer, static_cast<DWORD>(count), &got, nullptr) && got == count;
+    }
+
+private:
+    HANDLE file_;
+};
+
+// Locked from its allocation until the bitmap has been made from it.
+class GlobalPixels final : public PixelSink {
+public:
+    GlobalPixels() = default;
+    GlobalPixels(const GlobalPixels&) = delete;
+    GlobalPixels& operator=(const GlobalPixels&) = delete;
+    ~GlobalPixels() {
+        if (bits_) GlobalUnlock(block_.Get());
+    }
+
+    std::uint8_t* Allocate(std::size_t size) noexcept override {
+        block_.Reset(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size));
+        if (block_) bits_ = static_cast<std::uint8_t*>(GlobalLock(block_.Get()));
+        return bits_;
+    }
+
+    const std::uint8_t* Bits() const noexcept { return bits_; }
+
+private:
+    fw::GlobalBlock block_;
+    std::uint8_t* bits_ = nullptr;
+};
+
+using DisplayDC = fw::Owned<HDC, &::DeleteDC>;
+
+}  // namespace
+
+fw::Bitmap LoadBitmapFile(const std::string& fileName, std::int32_t& width,
+                          std::int32_t& height) noexcept {
+    if (NamesNoPicture(fileName)) return {};
+    // Read-only, although the dialogs' file open mode says read/write at this
+    // point: nothing is written, and a picture copied from a CD keeps its
+    // read-only attribute.
+    const HANDLE opened = CreateFileA(fileName.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) return {};
+    const fw::KernelHandle file(opened);
+
+    FileSource source(file.Get());
+    GlobalPixels pixels;
+    BmpPicture picture;
+    // Left as they were when the header cannot be read.
+    picture.width = width;
+    picture.height = height;
+    const bool read = ReadBmp(source, pixels, picture);
+    width = picture.width;
+    height = picture.height;
+    if (!read) return {};
+
+    const DisplayDC display(CreateDCA("DISPLAY", nullptr, nullptr, nullptr));
+    if (!display) return {};
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(picture.header.data());
+    return fw::Bitmap(CreateDIBitmap(display.Get(), &info->bmiHeader, CBM_INIT, pixels.Bits(), info,
+                                     DIB_RGB_COLORS));
+}
+
+}  // namespace launcher

@@ -1,0 +1,19 @@
+// A .BMP file turned into a bitmap for the display.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "framework/handles.h"
+
+namespace launcher {
+
+// Palette pictures of 1 to 8 bits only; every failure gives an empty bitmap
+// and shows nothing (the callers have their own messages). width and height
+// are meaningful only when a bitmap comes back.
+fw::Bitmap LoadBitmapFile(const std::string& fileName, std::int32_t& width,
+                          std::int32_t& height) noexcept;
+
+}  // namespace launcher

@@ -1,0 +1,52 @@
+// Reading a palette-based .BMP (40-byte header, 1 to 8 bits per pixel) into
+// the header block and the pixel block that device-independent bitmap
+// creation takes. No Windows header: the glue supplies the file and the memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace launcher {
+
+// The picture file as the reader sees it.
+class ByteSource {
+public:
+    // Both are true only when every byte asked for has arrived.
+    virtual bool ReadAt(std::uint32_t offset, void* buffer, std::size_t count) noexcept = 0;
+    virtual bool Read(void* buffer, std::size_t count) noexcept = 0;  // on from the last read
+
+protected:
+    ~ByteSource() = default;
+};
+
+// Where the pixel data goes: the glue hands out locked global memory, so the
+// rows are read straight into what GDI gets.
+class PixelSink {
+public:
+    // size bytes to write into, or nullptr when there is no memory for them.
+    virtual std::uint8_t* Allocate(std::size_t size) noexcept = 0;
+
+protected:
+    ~PixelSink() = default;
+};
+
+struct BmpPicture {
+    // BITMAPINFOHEADER and the whole colour table, biSizeImage set to imageSize:
+    // it serves as both the header and the BITMAPINFO of the bitmap creation.
+    std::vector<std::uint8_t> header;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int32_t imageSize = 0;
+};
+
+// An empty name, or one commented out with ';', names no picture, and the
+// file system is not asked about it.
+bool NamesNoPicture(std::string_view fileName) noexcept;
+
+// Reads the header, then the pixel data into the sink's block. width and
+// height are set as soon as the header is in, even when the load then fails.
+bool ReadBmp(ByteSource& source, PixelSink& pixels, BmpPicture& picture);
+
+}  // namespace launcher

@@ -1,0 +1,25 @@
+#include "media/sound_win32.h"
+
+#include <mmsystem.h>
+
+namespace launcher {
+namespace {
+
+BOOL SystemSound(const char* file, UINT flags) { return sndPlaySoundA(file, flags); }
+
+SoundCall g_soundCall = &SystemSound;
+
+}  // namespace
+
+void SetSoundCall(SoundCall call) noexcept { g_soundCall = call ? call : &SystemSound; }
+
+bool PlaySoundFile(const std::string& file, bool allowDefault) noexcept {
+    StopSound();
+    UINT flags = SND_ASYNC;
+    if (!allowDefault) flags |= SND_NODEFAULT;
+    return g_soundCall(file.c_str(), flags) != FALSE;
+}
+
+void StopSound() noexcept { g_soundCall(nullptr, 0); }
+
+}  // namespace launcher

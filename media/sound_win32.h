@@ -1,0 +1,20 @@
+// The splash sound: one asynchronous sound at a time, through sndPlaySoundA.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace launcher {
+
+// What the sound calls go through: sndPlaySoundA unless a test puts a
+// recorder in its place (a sound is the one thing a test cannot observe).
+using SoundCall = BOOL (*)(const char* file, UINT flags);
+void SetSoundCall(SoundCall call) noexcept;  // nullptr puts the system's back
+
+// Stops the current sound, then starts this one; with allowDefault false a
+// file that cannot be played gives silence, not the system's default sound.
+bool PlaySoundFile(const std::string& file, bool allowDefault) noexcept;
+void StopSound() noexcept;
+
+}  // namespace launcher

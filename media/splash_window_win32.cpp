@@ -1,0 +1,107 @@
+#include "media/splash_window_win32.h"
+
+#include "media/bitmap_win32.h"
+#include "media/sound_win32.h"
+
+namespace launcher {
+namespace {
+
+constexpr UINT_PTR kSplashTimer = 200;
+constexpr UINT kTimerPeriodMs = 1000;
+constexpr int kIconResource = 100;
+
+fw::WindowPlacement PlacementFor(std::int32_t width, std::int32_t height) {
+    fw::WindowPlacement p;
+    p.style = WS_POPUP | WS_VISIBLE;
+    p.exStyle = WS_EX_TOPMOST;
+    p.width = width & 0xFFFF;
+    p.height = height & 0xFFFF;
+    p.x = SplashOrigin(GetSystemMetrics(SM_CXSCREEN), width);
+    p.y = SplashOrigin(GetSystemMetrics(SM_CYSCREEN), height);
+    return p;
+}
+
+}  // namespace
+
+std::unique_ptr<SplashWindow> SplashWindow::Make(const SplashSettings& settings) noexcept {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    fw::Bitmap bitmap = LoadBitmapFile(settings.SplashBMP, width, height);
+    if (!bitmap) {
+        MessageBoxA(nullptr, "Error loading splash file.\r\rPlease check file !!", "Splash Error",
+                    MB_OK);
+        if (!settings.SplashWAV.empty()) StopSound();
+        return nullptr;
+    }
+    return std::unique_ptr<SplashWindow>(
+        new SplashWindow(settings, std::move(bitmap), width, height));
+}
+
+SplashWindow::SplashWindow(const SplashSettings& settings, fw::Bitmap bitmap, std::int32_t width,
+                           std::int32_t height) noexcept
+    : fw::PlainWindow(settings.Caption, PlacementFor(width, height)),
+      sound_(settings.SplashWAV),
+      bitmap_(std::move(bitmap)),
+      bitmapWidth_(width),
+      bitmapHeight_(height),
+      clock_(settings.SplashTimeout),
+      soundPending_(!settings.SplashWAV.empty()) {}
+
+SplashWindow::~SplashWindow() {
+    if (timer_ && Handle()) KillTimer(Handle(), kSplashTimer);
+    DestroyDetached();
+    bitmap_.Reset();
+    // A sound still playing is cut off with the splash.
+    if (!sound_.empty()) StopSound();
+}
+
+void SplashWindow::GetClassAttributes(WNDCLASSA& wc) const noexcept {
+    fw::PlainWindow::GetClassAttributes(wc);
+    wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(kIconResource));
+}
+
+bool SplashWindow::SetUp() noexcept {
+    // Counting starts with the window, not with its first paint.
+    if (clock_.NeedsTimer()) timer_ = SetTimer(Handle(), kSplashTimer, kTimerPeriodMs, nullptr);
+    return true;
+}
+
+void SplashWindow::Paint() noexcept {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(Handle(), &paint);
+    if (bitmap_) {
+        HDC memory = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(memory, bitmap_.Get());
+        BitBlt(dc, 0, 0, bitmapWidth_ & 0xFFFF, bitmapHeight_ & 0xFFFF, memory, 0, 0, SRCCOPY);
+        SelectObject(memory, old);
+        DeleteDC(memory);
+    }
+    EndPaint(Handle(), &paint);
+    // After the first blit, once: repaints never restart the sound.
+    if (soundPending_) StartSplashSound();
+}
+
+void SplashWindow::StartSplashSound() noexcept {
+    soundPending_ = false;
+    if (!sound_.empty()) PlaySoundFile(sound_, false);
+}
+
+std::optional<LRESULT> SplashWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
+    switch (msg) {
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_TIMER:
+        DefWindowProcA(Handle(), msg, wParam, lParam);
+        // Every timer message counts, whichever timer sent it.
+        if (clock_.Tick()) SendMessageA(Handle(), WM_CLOSE, 0, 0);
+        return 0;
+    case WM_LBUTTONDOWN:
+        DefWindowProcA(Handle(), msg, wParam, lParam);
+        SendMessageA(Handle(), WM_CLOSE, 0, 0);
+        return 0;
+    }
+    return fw::PlainWindow::OnMessage(msg, wParam, lParam);
+}
+
+}  // namespace launcher

@@ -1,0 +1,140 @@
+#include "startup/catalogue.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string_view>
+#include <utility>
+
+#include "startup/options.h"
+#include "startup/text.h"
+
+namespace launcher {
+
+namespace {
+
+constexpr std::size_t kInitialRoom = 20;
+
+struct Field {
+    std::string_view key;
+    std::string LaunchEntry::*member;
+    std::size_t readSize;
+};
+
+// In the order the keys are read.
+constexpr Field kFields[] = {
+    {"Name", &LaunchEntry::Name, 100},
+    {"Description", &LaunchEntry::Description, 100},
+    {"Location", &LaunchEntry::Location, 80},
+    {"Text1", &LaunchEntry::Text1, 100},
+    {"Text2", &LaunchEntry::Text2, 100},
+    {"Text3", &LaunchEntry::Text3, 100},
+    {"InfoTxt", &LaunchEntry::InfoTxt, 80},
+    {"InstallApp", &LaunchEntry::InstallApp, 80},
+    {"InstallTxt", &LaunchEntry::InstallTxt, 80},
+    {"InstallButText", &LaunchEntry::InstallButText, 20},
+    {"ClipboardText", &LaunchEntry::ClipboardText, 100},
+    {"ClipboardNotifyText", &LaunchEntry::ClipboardNotifyText, 250},
+    {"Separator", &LaunchEntry::Separator, 20},
+    {"LBLineFormat", &LaunchEntry::LBLineFormat, 100},
+};
+
+// Code 7 sorts below every printable character, so a Name that begins another
+// sorts first; the position after it keeps the keys unique.
+constexpr std::string_view kSortMark = "\a\a\a\a\a";
+
+// memcmp compares as unsigned char whatever the sign of char; a key that
+// ends earlier comes first.
+bool ByUnsignedCodes(const std::string& a, const std::string& b) {
+    const int order = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+    return order != 0 ? order < 0 : a.size() < b.size();
+}
+
+}  // namespace
+
+const LaunchEntry* EntryCatalogue::At(std::int32_t position) const {
+    if (position < 0 || static_cast<std::size_t>(position) >= count_) return nullptr;
+    return entries_[static_cast<std::size_t>(position)].get();
+}
+
+bool EntryCatalogue::Append(std::unique_ptr<LaunchEntry> entry) {
+    if (!entry) return false;
+    if (count_ == capacity_) {
+        const std::size_t room = capacity_ == 0 ? kInitialRoom : capacity_ * 2;
+        std::unique_ptr<std::unique_ptr<LaunchEntry>[]> grown(
+            new (std::nothrow) std::unique_ptr<LaunchEntry>[room]);
+        if (!grown) return false;
+        std::move(entries_.get(), entries_.get() + count_, grown.get());
+        entries_ = std::move(grown);
+        capacity_ = room;
+    }
+    entries_[count_++] = std::move(entry);
+    return true;
+}
+
+void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
+                 std::int32_t numEntries, EntryCatalogue& catalogue) {
+    for (std::int32_t n = 1; n <= numEntries; ++n) {
+        std::unique_ptr<LaunchEntry> entry(new (std::nothrow) LaunchEntry);
+        if (!entry) continue;
+        const std::string section = "Entry" + std::to_string(n);
+        for (const Field& field : kFields) {
+            (*entry).*field.member = settings.GetString(section, field.key, "", field.readSize);
+        }
+        for (std::string* text : {&entry->Name, &entry->Description, &entry->Location,
+                                  &entry->InfoTxt, &entry->InstallApp, &entry->InstallTxt}) {
+            ExpandMacros(*text, paths);
+        }
+        AddTrailingBackslash(entry->Location);
+        for (std::string* text :
+             {&entry->Location, &entry->InfoTxt, &entry->InstallApp, &entry->InstallTxt}) {
+            LowerAscii(*text);
+        }
+        catalogue.Append(std::move(entry));
+    }
+}
+
+std::vector<ListItem> ListOrder(const EntryCatalogue& catalogue, bool sortList) {
+    std::vector<ListItem> items;
+    items.reserve(catalogue.Count());
+    const auto count = static_cast<std::int32_t>(catalogue.Count());
+    if (!sortList) {
+        for (std::int32_t i = 0; i < count; ++i) items.push_back({catalogue.At(i)->Name, i});
+        return items;
+    }
+
+    std::vector<std::string> keys;
+    keys.reserve(catalogue.Count());
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::string key = catalogue.At(i)->Name;
+        key.append(kSortMark);
+        key.append(std::to_string(i));
+        keys.push_back(std::move(key));
+    }
+    // One sort and then dropping repeats gives what inserting each key into a
+    // sorted collection that refuses equal keys gives, in n log n.
+    std::sort(keys.begin(), keys.end(), ByUnsignedCodes);
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+
+    // The position is read back from the key, not remembered: a Name that holds
+    // a run of five code 7 characters splits early and gets position 0. Kept on
+    // purpose, so the list matches the sort rule exactly.
+    std::string name;
+    std::string position;
+    for (const std::string& key : keys) {
+        SplitAt(key, kSortMark, name, position);
+        items.push_back({name, TextToInt(position).value});
+    }
+    return items;
+}
+
+std::optional<std::size_t> AutoSelectIndex(const std::vector<std::int32_t>& itemData,
+                                           std::int32_t autoSelect) {
+    if (autoSelect <= 0) return std::nullopt;
+    for (std::size_t i = 0; i < itemData.size(); ++i) {
+        if (itemData[i] == autoSelect - 1) return i;
+    }
+    return std::nullopt;
+}
+
+}  // namespace launcher

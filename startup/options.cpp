@@ -1,0 +1,108 @@
+#include "startup/options.h"
+
+#include <cstddef>
+#include <string_view>
+
+namespace launcher {
+
+namespace {
+
+constexpr std::string_view kSection = "Options";
+constexpr std::size_t kTextSize = 100;
+constexpr std::size_t kFileSize = 80;
+constexpr std::size_t kColorSize = 80;
+
+constexpr std::int16_t kMinWindowPercent = 50;
+constexpr std::int16_t kMaxWindowPercent = 300;
+constexpr std::int32_t kMaxSplashTimeout = 300;
+constexpr std::int32_t kMaxEntries = 5000;
+
+// The settings were designed for 16-bit integer reads: only the low word of
+// what the 32-bit reader returns counts.
+std::int16_t SignedWord(std::uint32_t value) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+}
+
+std::int32_t UnsignedWord(std::uint32_t value) { return static_cast<std::uint16_t>(value); }
+
+class OptionsSection {
+public:
+    explicit OptionsSection(const SettingsReader& settings) : settings_(settings) {}
+
+    std::string Text(std::string_view key, std::size_t size) const {
+        return settings_.GetString(kSection, key, "", size);
+    }
+    std::uint32_t Int(std::string_view key, std::int32_t defaultValue) const {
+        return settings_.GetInt(kSection, key, defaultValue);
+    }
+    // Only exactly 1 is on: 2 is as off as 0.
+    bool Flag(std::string_view key, bool defaultValue) const {
+        return static_cast<std::uint16_t>(Int(key, defaultValue ? 1 : 0)) == 1;
+    }
+    Color ColorValue(std::string_view key) const { return ParseColor(Text(key, kColorSize)); }
+
+private:
+    const SettingsReader& settings_;
+};
+
+std::int16_t ClampWindowPercent(std::int16_t percent) {
+    if (percent == 0) return 100;
+    if (percent < kMinWindowPercent) return kMinWindowPercent;
+    if (percent > kMaxWindowPercent) return kMaxWindowPercent;
+    return percent;
+}
+
+std::int32_t AtMost(std::int32_t value, std::int32_t limit) { return value > limit ? limit : value; }
+
+}  // namespace
+
+void ExpandMacros(std::string& text, const StartupPaths& paths) {
+    ReplaceAll(text, "$CURRENTPATH$", paths.ProgramDir);
+    ReplaceAll(text, "$CURRENTDRIVE$", paths.ProgramDrive);
+}
+
+LauncherOptions LoadOptions(const SettingsReader& settings, const StartupPaths& paths) {
+    const OptionsSection section(settings);
+    LauncherOptions options;
+    options.Caption = section.Text("Caption", kTextSize);
+    options.MainWindowWidth = SignedWord(section.Int("MainWindowWidth", 100));
+    options.MainWindowHeight = SignedWord(section.Int("MainWindowHeight", 100));
+    options.MainWindowFont = SignedWord(section.Int("MainWindowFont", 1));
+    options.UseCtl3D = section.Flag("UseCtl3D", true);
+    options.SortList = section.Flag("SortList", false);
+    options.AskBeforeInstall = section.Flag("AskBeforeInstall", false);
+    options.ShowInfoButton = section.Flag("ShowInfoButton", true);
+    options.CloseOnInstall = section.Flag("CloseOnInstall", true);
+    options.MultiInstance = section.Flag("MultiInstance", false);
+    options.SplashBMP = section.Text("SplashBMP", kFileSize);
+    options.SplashTimeout = UnsignedWord(section.Int("SplashTimeout", 5));
+    options.SplashWAV = section.Text("SplashWAV", kFileSize);
+    options.LBTextColor = section.ColorValue("LBTextColor");
+    options.LBBackColor = section.ColorValue("LBBackColor");
+    options.LBSelTextColor = section.ColorValue("LBSelTextColor");
+    options.LBSelBackColor = section.ColorValue("LBSelBackColor");
+    options.LBLineFormat = section.Text("LBLineFormat", kTextSize);
+    options.BackBMP = section.Text("BackBMP", kFileSize);
+    options.BackColor = section.ColorValue("BackColor");
+    options.NumEntries = UnsignedWord(section.Int("NumEntries", 0));
+    options.AutoSelect = UnsignedWord(section.Int("AutoSelect", 0));
+
+    // Before expansion: a caption that expands to nothing stays empty.
+    if (options.Caption.empty()) options.Caption = kProductName;
+    ExpandMacros(options.Caption, paths);
+    ExpandMacros(options.SplashBMP, paths);
+    ExpandMacros(options.SplashWAV, paths);
+    ExpandMacros(options.BackBMP, paths);
+
+    options.MainWindowWidth = ClampWindowPercent(options.MainWindowWidth);
+    options.MainWindowHeight = ClampWindowPercent(options.MainWindowHeight);
+    options.SplashTimeout = AtMost(options.SplashTimeout, kMaxSplashTimeout);
+    options.NumEntries = AtMost(options.NumEntries, kMaxEntries);
+    options.AutoSelect = AtMost(options.AutoSelect, kMaxEntries);
+
+    TrimSpaces(options.LBLineFormat);
+    if (options.LBLineFormat.empty()) options.LBLineFormat = kDefaultLineFormat;
+    return options;
+}
+
+}  // namespace launcher

@@ -1,0 +1,69 @@
+#include "startup/settings_file_win32.h"
+
+#include <windows.h>
+
+#include <climits>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <string_view>
+#include <utility>
+
+#include "framework/handles.h"
+
+namespace launcher {
+
+namespace {
+
+std::string SystemWideToAnsi(std::u16string_view text) {
+    if (text.empty() || text.size() > INT_MAX / 4) return {};
+    const auto* wide = reinterpret_cast<const WCHAR*>(text.data());
+    const int length = static_cast<int>(text.size());
+    const int needed = WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr);
+    if (needed <= 0) return {};
+    std::string ansi(static_cast<std::size_t>(needed), '\0');
+    const int written =
+        WideCharToMultiByte(CP_ACP, 0, wide, length, ansi.data(), needed, nullptr, nullptr);
+    ansi.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+    return ansi;
+}
+
+}  // namespace
+
+SettingsReader ReadSettingsFile(const std::string& path) {
+    const HANDLE opened =
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) {
+        // The profile functions take a missing file for an empty one, but
+        // give a default untouched (quotes and all) when the file is there
+        // and cannot be opened.
+        if (GetLastError() == ERROR_FILE_NOT_FOUND) return SettingsReader::FromBytes({});
+        return SettingsReader();
+    }
+    const fw::KernelHandle file(opened);
+
+    // Past here every failure reads as an empty file, as it does for them.
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 ||
+        static_cast<std::uint64_t>(size.QuadPart) > INT_MAX) {
+        return SettingsReader::FromBytes({});
+    }
+    const auto total = static_cast<DWORD>(size.QuadPart);
+    std::unique_ptr<char[]> bytes(new (std::nothrow) char[total]);
+    if (!bytes) return SettingsReader::FromBytes({});
+
+    // The file may shrink while it is read: take what there is.
+    DWORD got = 0;
+    while (got < total) {
+        DWORD chunk = 0;
+        if (!ReadFile(file.Get(), bytes.get() + got, total - got, &chunk, nullptr)) {
+            return SettingsReader::FromBytes({});
+        }
+        if (chunk == 0) break;
+        got += chunk;
+    }
+    return SettingsReader::FromBuffer(std::move(bytes), got, &SystemWideToAnsi);
+}
+
+}  // namespace launcher

@@ -1,0 +1,580 @@
+#include "startup/settings_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <type_traits>
+
+#include "startup/text.h"
+
+namespace launcher {
+
+namespace {
+
+// A text read with size 30 holds at most 29 characters: longer numbers lose
+// their tail digits, not their value's low bits.
+constexpr std::size_t kIntTextSize = 30;
+constexpr char16_t kReplacement = 0xFFFD;
+// A section with more keys than this gets an index of them.
+constexpr std::uint32_t kSearchedKeys = 32;
+
+template <typename Unit>
+std::uint32_t CodeOf(Unit unit) {
+    return static_cast<std::make_unsigned_t<Unit>>(unit);
+}
+
+// Exactly these: no Unicode space and no other control character counts.
+template <typename Unit>
+bool IsBlank(Unit unit) {
+    const std::uint32_t c = CodeOf(unit);
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == 0x1A;
+}
+
+template <typename Unit>
+bool IsLineEnd(Unit unit) {
+    return unit == Unit('\r') || unit == Unit('\n');
+}
+
+struct Range {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+};
+
+template <typename Unit>
+Range Trim(const Unit* text, Range range) {
+    while (range.begin < range.end && IsBlank(text[range.begin])) ++range.begin;
+    while (range.end > range.begin && IsBlank(text[range.end - 1])) --range.end;
+    return range;
+}
+
+// Names and values become C strings after the blanks are dropped, so
+// "a \0b" keeps its space.
+template <typename Unit>
+Range CutAtNul(const Unit* text, Range range) {
+    for (std::size_t i = range.begin; i < range.end; ++i) {
+        if (text[i] == Unit(0)) return Range{range.begin, i};
+    }
+    return range;
+}
+
+struct Line {
+    bool isSection = false;
+    Range name;
+    bool hasEquals = false;
+    Range value;
+};
+
+// Room for a key every 16 bytes saves most of the growing; room never
+// used takes address space only.
+std::size_t LikelyKeys(std::size_t size) {
+    return size / 16 + 16;
+}
+
+// '\r', '\n', '=' and NUL: what a key line is split at.
+constexpr auto kSplitting = [] {
+    std::array<bool, 256> splitting{};
+    splitting['\r'] = splitting['\n'] = splitting['='] = splitting[0] = true;
+    return splitting;
+}();
+
+template <typename Unit>
+bool IsSplitting(Unit unit) {
+    const std::uint32_t c = CodeOf(unit);
+    return c < kSplitting.size() && kSplitting[c];
+}
+
+// Calls visit(const Line&) for every line that is not blank, until it returns
+// false. One pass over each line finds its end, its first '=' and the first
+// NUL on either side of it: a NUL is no blank, so trimming keeps it.
+template <typename Unit, typename Visit>
+void ForEachLine(const Unit* text, std::size_t size, Visit&& visit) {
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    std::size_t next = 0;
+    while (next < size) {
+        std::size_t end = next;
+        std::size_t equals = kNone;
+        std::size_t nulInName = kNone;
+        std::size_t nulInValue = kNone;
+        for (; end < size; ++end) {
+            const Unit unit = text[end];
+            if (!IsSplitting(unit)) continue;
+            if (IsLineEnd(unit)) break;
+            if (unit == Unit('=')) {
+                if (equals == kNone) equals = end;
+            } else if (equals == kNone) {
+                nulInName = std::min(nulInName, end);
+            } else {
+                nulInValue = std::min(nulInValue, end);
+            }
+        }
+        const Range line = Trim(text, Range{next, end});
+        next = end;
+        while (next < size && IsLineEnd(text[next])) ++next;
+        if (line.begin == line.end) continue;
+
+        Line parsed;
+        if (text[line.begin] == Unit('[')) {
+            std::size_t close = line.end - 1;
+            while (close > line.begin && text[close] != Unit(']')) --close;
+            if (close > line.begin) {
+                parsed.isSection = true;
+                parsed.name = CutAtNul(text, Trim(text, Range{line.begin + 1, close}));
+                if (!visit(parsed)) return;
+                continue;
+            }
+            // Without a ']' it is a key line like any other.
+        }
+        if (equals != kNone) {
+            parsed.name = Trim(text, Range{line.begin, equals});
+            parsed.hasEquals = true;
+            parsed.value = Trim(text, Range{equals + 1, line.end});
+            parsed.value.end = std::min(parsed.value.end, nulInValue);
+        } else {
+            parsed.name = line;
+        }
+        parsed.name.end = std::min(parsed.name.end, nulInName);
+        if (!visit(parsed)) return;
+    }
+}
+
+struct WideText {
+    std::unique_ptr<char16_t[]> units;
+    std::size_t size = 0;
+};
+
+// 0 for a byte that cannot start a sequence: C0 and C1 would only start
+// too long a form of an ASCII character, F5 and up a code point past U+10FFFF.
+std::size_t FollowingBytes(std::uint32_t lead) {
+    if (lead >= 0xF5) return 0;
+    if (lead >= 0xF0) return 3;
+    if (lead >= 0xE0) return 2;
+    if (lead >= 0xC2) return 1;
+    return 0;
+}
+
+// As the system decodes UTF-8: a byte that cannot start a character, or a
+// sequence broken after some of its bytes, gives one U+FFFD each, and a
+// sequence that the end of the text cuts short swallows what is left.
+WideText DecodeUtf8(std::string_view bytes) {
+    WideText wide;
+    wide.units.reset(new (std::nothrow) char16_t[bytes.size()]);
+    if (!wide.units) return wide;
+    const std::size_t n = bytes.size();
+    std::size_t i = 0;
+    auto put = [&wide](std::uint32_t unit) {
+        wide.units[wide.size++] = static_cast<char16_t>(unit);
+    };
+    while (i < n) {
+        const std::uint32_t lead = CodeOf(bytes[i++]);
+        if (lead < 0x80) {
+            put(lead);
+            continue;
+        }
+        const std::size_t follow = FollowingBytes(lead);
+        if (follow == 0) {
+            put(kReplacement);
+            continue;
+        }
+        if (follow > n - i) {
+            put(kReplacement);
+            i = n;
+            continue;
+        }
+        std::uint32_t code = lead & (0x3Fu >> follow);
+        bool complete = true;
+        for (std::size_t k = 0; k < follow; ++k) {
+            const std::uint32_t next = CodeOf(bytes[i]);
+            if ((next & 0xC0) != 0x80) {
+                complete = false;
+                break;
+            }
+            code = (code << 6) | (next & 0x3F);
+            ++i;
+            // After the second byte: too long a form, past U+10FFFF, or a surrogate.
+            if (k == 0 && follow == 3 && (code < 0x10 || code >= 0x110)) complete = false;
+            if (k == 0 && follow == 2 && (code < 0x20 || (code >= 0x360 && code <= 0x37F))) {
+                complete = false;
+            }
+            if (!complete) break;
+        }
+        if (!complete) {
+            put(kReplacement);
+        } else if (code >= 0x10000) {
+            code -= 0x10000;
+            put(0xD800 + (code >> 10));
+            put(0xDC00 + (code & 0x3FF));
+        } else {
+            put(code);
+        }
+    }
+    return wide;
+}
+
+WideText DecodeUtf16(std::string_view bytes, bool bigEndian) {
+    WideText wide;
+    const std::size_t count = (bytes.size() + 1) / 2;
+    wide.units.reset(new (std::nothrow) char16_t[count]);
+    if (!wide.units) return wide;
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const std::uint32_t first = CodeOf(bytes[i]);
+        const std::uint32_t second = CodeOf(bytes[i + 1]);
+        wide.units[wide.size++] = static_cast<char16_t>(bigEndian ? (first << 8) | second
+                                                                  : (second << 8) | first);
+    }
+    if (bytes.size() % 2 != 0) wide.units[wide.size++] = kReplacement;
+    return wide;
+}
+
+std::string LatinWideToAnsi(std::u16string_view text) {
+    std::string ansi(text.size(), '?');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] < 0x100) ansi[i] = static_cast<char>(text[i]);
+    }
+    return ansi;
+}
+
+char LowerAsciiChar(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// FNV-1a over the lower-cased name, from seed.
+std::uint32_t HashName(std::uint32_t seed, std::string_view name) {
+    std::uint32_t hash = seed;
+    for (char c : name) hash = (hash ^ CodeOf(LowerAsciiChar(c))) * 16777619u;
+    return hash;
+}
+
+constexpr std::uint32_t kSectionSeed = 2166136261u;
+
+// A key's hash starts from its section's number, so that the same names of
+// different sections spread over the index.
+std::uint32_t KeySeed(std::uint32_t section) {
+    return (kSectionSeed ^ section) * 16777619u;
+}
+
+// Lengths first: most names of a section differ in length.
+bool SameName(std::string_view stored, std::string_view asked) {
+    return stored.size() == asked.size() && EqualsIgnoringAsciiCase(stored, asked);
+}
+
+// The slot holding the record for which same(number) holds, or the free slot
+// where it belongs. The table is never more than half full.
+template <typename Same>
+std::size_t FindSlot(const std::uint32_t* slots, std::size_t capacity, std::uint32_t hash,
+                     Same same) {
+    const std::size_t mask = capacity - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        if (slots[at] == 0 || same(slots[at] - 1)) return at;
+    }
+}
+
+std::string_view CutAtNul(std::string_view text) {
+    const Range range = CutAtNul(text.data(), Range{0, text.size()});
+    return text.substr(0, range.end);
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    const Range range = Trim(text.data(), Range{0, text.size()});
+    return text.substr(range.begin, range.end - range.begin);
+}
+
+// Only spaces, and all of them: Wine keeps one of a default made of spaces
+// only, which the documented rule does not.
+std::string_view DropTrailingSpaces(std::string_view text) {
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+std::string_view WithoutQuotes(std::string_view text) {
+    if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
+        text.back() == text.front()) {
+        return text.substr(1, text.size() - 2);
+    }
+    return text;
+}
+
+std::uint32_t DigitOf(char c) {
+    if (c >= '0' && c <= '9') return static_cast<std::uint32_t>(c - '0');
+    if (c >= 'a' && c <= 'z') return static_cast<std::uint32_t>(c - 'a' + 10);
+    if (c >= 'A' && c <= 'Z') return static_cast<std::uint32_t>(c - 'A' + 10);
+    return 36;
+}
+
+// The system's reading of a number: every control character and space before
+// it is skipped, the prefixes are lower case only, the value wraps at 2^32 and
+// the sign negates the wrapped value.
+std::uint32_t ParseProfileInt(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && CodeOf(text[i]) <= ' ') ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::uint32_t base = 10;
+    if (text.size() - i >= 2 && text[i] == '0') {
+        switch (text[i + 1]) {
+        case 'x': base = 16; break;
+        case 'o': base = 8; break;
+        case 'b': base = 2; break;
+        }
+        if (base != 10) i += 2;
+    }
+    std::uint32_t value = 0;
+    for (; i < text.size(); ++i) {
+        const std::uint32_t digit = DigitOf(text[i]);
+        if (digit >= base) break;
+        value = value * base + digit;
+    }
+    return negative ? 0u - value : value;
+}
+
+}  // namespace
+
+class SettingsReader::Builder {
+public:
+    explicit Builder(SettingsReader& reader) : reader_(reader) {}
+
+    // Lines before the first section header belong to an unnamed section.
+    // Being first, it also hides every later section written [].
+    bool Start() { return AddSection({}, {0, 0}); }
+
+    // The names and values of an ANSI text stay where they are in it.
+    void ParseText() {
+        const char* text = reader_.text_.Data();
+        const std::size_t size = reader_.text_.Size();
+        reader_.keys_.Reserve(LikelyKeys(size));
+        ForEachLine(text, size, [&](const Line& line) {
+            if (line.isSection) {
+                const Span name = ToSpan(line.name);
+                return AddSection(std::string_view(text + name.offset, name.length), name);
+            }
+            return !active_ || AddKey(ToSpan(line.name), line.hasEquals, ToSpan(line.value));
+        });
+    }
+
+    // Names and values are converted one by one, after the lines are split
+    // and trimmed: a character that becomes a blank in ANSI (U+3000) stays.
+    void Parse(const char16_t* text, std::size_t size, WideToAnsi toAnsi) {
+        reader_.keys_.Reserve(LikelyKeys(size));
+        ForEachLine(text, size, [&](const Line& line) {
+            auto convert = [&](Range r, Span& span) {
+                return Store(toAnsi(std::u16string_view(text + r.begin, r.end - r.begin)), span);
+            };
+            Span name{};
+            if (line.isSection) {
+                return convert(line.name, name) && AddSection(reader_.View(name), name);
+            }
+            if (!active_) return true;
+            Span value{};
+            return convert(line.name, name) && convert(line.value, value) &&
+                   AddKey(name, line.hasEquals, value);
+        });
+    }
+
+    // Long sections get an index of their keys; shorter ones are searched.
+    // Without memory for it they are searched too.
+    void IndexLongSections() {
+        std::size_t count = 0;
+        for (std::size_t n = 0; n < reader_.sections_.Size(); ++n) {
+            const std::uint32_t keys = reader_.sections_[n].keyCount;
+            if (keys > kSearchedKeys) count += keys;
+        }
+        if (count == 0 || count > std::numeric_limits<std::uint32_t>::max() / 4) return;
+        std::size_t capacity = 16;
+        while (capacity < count * 2) capacity *= 2;
+        Index& index = reader_.keyIndex_;
+        index.slots.reset(new (std::nothrow) std::uint32_t[capacity]());
+        if (!index.slots) return;
+        index.capacity = capacity;
+        for (std::size_t s = 0; s < reader_.sections_.Size(); ++s) {
+            const Section& section = reader_.sections_[s];
+            if (section.keyCount <= kSearchedKeys) continue;
+            for (std::uint32_t k = section.firstKey; k < section.firstKey + section.keyCount; ++k) {
+                const std::string_view name = reader_.View(reader_.keys_[k].name);
+                const std::uint32_t hash = HashName(KeySeed(static_cast<std::uint32_t>(s)), name);
+                const std::size_t at = reader_.FindIndexedKey(section, hash, name);
+                if (index.slots[at] == 0) index.slots[at] = k + 1;
+            }
+        }
+    }
+
+private:
+    static Span ToSpan(Range range) {
+        return {static_cast<std::uint32_t>(range.begin),
+                static_cast<std::uint32_t>(range.end - range.begin)};
+    }
+
+    // The later sections of a name are skipped, not merged.
+    bool AddSection(std::string_view name, Span nameSpan) {
+        if (!MakeRoom()) return false;
+        Index& index = reader_.sectionIndex_;
+        const std::uint32_t hash = HashName(kSectionSeed, name);
+        const std::size_t at =
+            FindSlot(index.slots.get(), index.capacity, hash, [&](std::uint32_t n) {
+                const Section& s = reader_.sections_[n];
+                return s.hash == hash && EqualsIgnoringAsciiCase(reader_.View(s.name), name);
+            });
+        if (index.slots[at] != 0) {
+            active_ = false;
+            return true;
+        }
+        const auto number = static_cast<std::uint32_t>(reader_.sections_.Size());
+        const Section section{nameSpan, hash, static_cast<std::uint32_t>(reader_.keys_.Size()), 0};
+        if (!reader_.sections_.Push(section)) return false;
+        index.slots[at] = number + 1;
+        current_ = number;
+        active_ = true;
+        return true;
+    }
+
+    bool AddKey(Span name, bool hasEquals, Span value) {
+        if (reader_.keys_.Size() >= std::numeric_limits<std::uint32_t>::max() - 1) return false;
+        const Key key{name, value, hasEquals};
+        if (!reader_.keys_.Push(key)) return false;
+        ++reader_.sections_.Last().keyCount;
+        return true;
+    }
+
+    bool Store(const std::string& piece, Span& span) {
+        const std::size_t offset = reader_.text_.Size();
+        if (piece.size() > std::numeric_limits<std::uint32_t>::max() - offset) return false;
+        if (!reader_.text_.Append(piece.data(), piece.size())) return false;
+        span = {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(piece.size())};
+        return true;
+    }
+
+    // Keeps the section table at most half full for one more section.
+    bool MakeRoom() {
+        Index& index = reader_.sectionIndex_;
+        const std::size_t count = reader_.sections_.Size();
+        if (count >= std::numeric_limits<std::uint32_t>::max() / 4) return false;
+        if ((count + 1) * 2 <= index.capacity) return true;
+        const std::size_t capacity = index.capacity == 0 ? 16 : index.capacity * 2;
+        std::unique_ptr<std::uint32_t[]> slots(new (std::nothrow) std::uint32_t[capacity]());
+        if (!slots) return false;
+        for (std::size_t n = 0; n < count; ++n) {
+            const std::size_t at = FindSlot(slots.get(), capacity, reader_.sections_[n].hash,
+                                            [](std::uint32_t) { return false; });
+            slots[at] = static_cast<std::uint32_t>(n + 1);
+        }
+        index.slots = std::move(slots);
+        index.capacity = capacity;
+        return true;
+    }
+
+    SettingsReader& reader_;
+    std::uint32_t current_ = 0;
+    bool active_ = true;
+};
+
+SettingsReader SettingsReader::FromBytes(std::string_view bytes, WideToAnsi toAnsi) {
+    return Load(bytes, nullptr, toAnsi);
+}
+
+SettingsReader SettingsReader::FromBuffer(std::unique_ptr<char[]> bytes, std::size_t size,
+                                          WideToAnsi toAnsi) {
+    const std::string_view view(bytes.get(), bytes ? size : 0);
+    return Load(view, std::move(bytes), toAnsi);
+}
+
+SettingsReader SettingsReader::Load(std::string_view bytes, std::unique_ptr<char[]> owned,
+                                    WideToAnsi toAnsi) {
+    SettingsReader reader;
+    reader.hasFile_ = true;
+    Builder builder(reader);
+    if (!builder.Start()) return reader;
+    if (!toAnsi) toAnsi = &LatinWideToAnsi;
+
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        const WideText wide = DecodeUtf8(bytes.substr(3));
+        owned.reset();
+        builder.Parse(wide.units.get(), wide.size, toAnsi);
+    } else if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
+        const WideText wide = DecodeUtf16(bytes.substr(2), bytes[0] == '\xFE');
+        owned.reset();
+        builder.Parse(wide.units.get(), wide.size, toAnsi);
+    } else {
+        // Nothing is stored yet (the unnamed section's name is empty), so
+        // the text itself can become the store; spans are 32 bits.
+        if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return reader;
+        if (owned) {
+            reader.text_.Adopt(std::move(owned), bytes.size());
+        } else if (!reader.text_.Append(bytes.data(), bytes.size())) {
+            return reader;
+        }
+        builder.ParseText();
+    }
+    builder.IndexLongSections();
+    return reader;
+}
+
+std::string_view SettingsReader::View(Span span) const {
+    if (span.length == 0) return {};
+    return std::string_view(text_.Data() + span.offset, span.length);
+}
+
+std::optional<std::uint32_t> SettingsReader::FindSection(std::string_view name) const {
+    if (sectionIndex_.capacity == 0) return std::nullopt;
+    const std::uint32_t hash = HashName(kSectionSeed, name);
+    const std::size_t at =
+        FindSlot(sectionIndex_.slots.get(), sectionIndex_.capacity, hash, [&](std::uint32_t n) {
+            return sections_[n].hash == hash &&
+                   EqualsIgnoringAsciiCase(View(sections_[n].name), name);
+        });
+    const std::uint32_t slot = sectionIndex_.slots[at];
+    if (slot == 0) return std::nullopt;
+    return slot - 1;
+}
+
+std::size_t SettingsReader::FindIndexedKey(const Section& section, std::uint32_t hash,
+                                           std::string_view name) const {
+    return FindSlot(keyIndex_.slots.get(), keyIndex_.capacity, hash, [&](std::uint32_t n) {
+        return n >= section.firstKey && n - section.firstKey < section.keyCount &&
+               SameName(View(keys_[n].name), name);
+    });
+}
+
+const SettingsReader::Key* SettingsReader::FindKey(std::uint32_t sectionNumber,
+                                                   std::string_view name) const {
+    const Section& section = sections_[sectionNumber];
+    if (section.keyCount > kSearchedKeys && keyIndex_.capacity != 0) {
+        const std::uint32_t hash = HashName(KeySeed(sectionNumber), name);
+        const std::uint32_t slot = keyIndex_.slots[FindIndexedKey(section, hash, name)];
+        return slot == 0 ? nullptr : &keys_[slot - 1];
+    }
+    const Key* const end = keys_.Data() + section.firstKey + section.keyCount;
+    for (const Key* key = keys_.Data() + section.firstKey; key != end; ++key) {
+        if (SameName(View(key->name), name)) return key;
+    }
+    return nullptr;
+}
+
+std::string SettingsReader::GetString(std::string_view section, std::string_view key,
+                                      std::string_view defaultText, std::size_t size) const {
+    return std::string(ReadString(section, key, defaultText, size));
+}
+
+std::string_view SettingsReader::ReadString(std::string_view section, std::string_view key,
+                                            std::string_view defaultText, std::size_t size) const {
+    if (size == 0) return {};
+    std::string_view text = DropTrailingSpaces(CutAtNul(defaultText));
+    if (const auto number = FindSection(TrimBlanks(CutAtNul(section)))) {
+        const Key* found = FindKey(*number, TrimBlanks(CutAtNul(key)));
+        if (found && found->hasEquals) text = View(found->value);
+    }
+    // Wine loses one more character when size is exactly the quoted length
+    // + 1 ("abcdef" in quotes, size 7, gives abcde); a text is cut only when
+    // it does not fit.
+    if (hasFile_) text = WithoutQuotes(text);
+    return text.substr(0, size - 1);
+}
+
+std::uint32_t SettingsReader::GetInt(std::string_view section, std::string_view key,
+                                     std::int32_t defaultValue) const {
+    const std::string text = GetString(section, key, {}, kIntTextSize);
+    if (text.empty()) return static_cast<std::uint32_t>(defaultValue);
+    return ParseProfileInt(text);
+}
+
+}  // namespace launcher

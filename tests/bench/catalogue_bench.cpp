@@ -1,0 +1,112 @@
+// The cost of reading a large catalogue: the settings text, every key of every
+// entry, and the options, entries and sorted list order built from them.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "startup/catalogue.h"
+#include "startup/command_line.h"
+#include "startup/options.h"
+#include "startup/settings_reader.h"
+
+namespace launcher {
+namespace {
+
+struct KeyRead {
+    const char* key;
+    std::size_t size;
+};
+
+constexpr KeyRead kEntryKeys[] = {
+    {"Name", 100},          {"Description", 100},   {"Location", 80},
+    {"Text1", 100},         {"Text2", 100},         {"Text3", 100},
+    {"InfoTxt", 80},        {"InstallApp", 80},     {"InstallTxt", 80},
+    {"InstallButText", 20}, {"ClipboardText", 100}, {"ClipboardNotifyText", 250},
+    {"Separator", 20},      {"LBLineFormat", 100},
+};
+
+// Every key of every entry set; names in an order that sorting has to change.
+std::string CatalogueText(std::int64_t entries) {
+    std::string text = "[Options]\r\nCaption=Benchmark on $CURRENTDRIVE$\r\nSortList=1\r\n"
+                       "LBSelBackColor=000000128\r\nNumEntries=" +
+                       std::to_string(entries) + "\r\n";
+    for (std::int64_t n = 1; n <= entries; ++n) {
+        const std::string id = std::to_string(n);
+        const std::string reversed = std::to_string(entries + 1 - n);
+        text += "[Entry" + id + "]\r\n";
+        text += "Name=Package " + reversed + "\r\n";
+        text += "Description=The description of package number " + id + "\r\n";
+        text += "Location=$CURRENTPATH$\\Packages\\P" + id + "\r\n";
+        text += "Text1=Version 1." + id + "\r\n";
+        text += "Text2=Shareware\r\n";
+        text += "Text3=\"" + id + " KB\"\r\n";
+        text += "InfoTxt=$CURRENTPATH$\\Packages\\P" + id + "\\README.TXT\r\n";
+        text += "InstallApp=$CURRENTPATH$\\Packages\\P" + id + "\\SETUP.EXE /Q\r\n";
+        text += "InstallTxt=$CURRENTPATH$\\Packages\\P" + id + "\\INSTALL.TXT\r\n";
+        text += "InstallButText=Install " + id + "\r\n";
+        text += "ClipboardText=SERIAL-" + id + "-XYZZY\r\n";
+        text += "ClipboardNotifyText=The serial number of package " + id +
+                " is on the clipboard: paste it when the installer asks for it.\r\n";
+        text += "Separator=\r\n";
+        text += "LBLineFormat=$NAME$,60,L,$TEXT1$,40,R,\r\n";
+    }
+    return text;
+}
+
+const StartupPaths kPaths{"d:\\setup", "d:", "d:\\setup\\launcher.ini"};
+
+void ReadSettings(benchmark::State& state) {
+    const std::string text = CatalogueText(state.range(0));
+    for (auto _ : state) {
+        const SettingsReader settings = SettingsReader::FromBytes(text);
+        benchmark::DoNotOptimize(&settings);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
+
+// One query per key, as the catalogue asks them.
+void QueryEveryKey(benchmark::State& state) {
+    const SettingsReader settings = SettingsReader::FromBytes(CatalogueText(state.range(0)));
+    std::vector<std::string> sections;
+    for (std::int64_t n = 1; n <= state.range(0); ++n) {
+        sections.push_back("Entry" + std::to_string(n));
+    }
+    for (auto _ : state) {
+        std::size_t total = 0;
+        for (const std::string& section : sections) {
+            for (const KeyRead& read : kEntryKeys) {
+                total += settings.GetString(section, read.key, "", read.size).size();
+            }
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) *
+                            static_cast<std::int64_t>(std::size(kEntryKeys)));
+}
+
+void LoadSortedCatalogue(benchmark::State& state) {
+    const SettingsReader settings = SettingsReader::FromBytes(CatalogueText(state.range(0)));
+    for (auto _ : state) {
+        const LauncherOptions options = LoadOptions(settings, kPaths);
+        EntryCatalogue catalogue;
+        LoadEntries(settings, kPaths, options.NumEntries, catalogue);
+        const std::vector<ListItem> items = ListOrder(catalogue, options.SortList);
+        benchmark::DoNotOptimize(items.data());
+        if (items.size() != static_cast<std::size_t>(state.range(0))) {
+            state.SkipWithError("the list does not hold every entry");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+BENCHMARK(ReadSettings)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(QueryEveryKey)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadSortedCatalogue)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace launcher
+
+BENCHMARK_MAIN();

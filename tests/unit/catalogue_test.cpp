@@ -1,0 +1,294 @@
+#include "startup/catalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace launcher {
+namespace {
+
+const StartupPaths kSetupPaths{"d:\\setup", "d:", "d:\\setup\\launcher.ini"};
+
+EntryCatalogue Load(const std::string& settingsText, std::int32_t numEntries,
+                    const StartupPaths& paths = kSetupPaths) {
+    EntryCatalogue catalogue;
+    LoadEntries(SettingsReader::FromBytes(settingsText), paths, numEntries, catalogue);
+    return catalogue;
+}
+
+EntryCatalogue CatalogueOf(const std::vector<const char*>& names) {
+    EntryCatalogue catalogue;
+    for (const char* name : names) {
+        auto entry = std::make_unique<LaunchEntry>();
+        entry->Name = name;
+        catalogue.Append(std::move(entry));
+    }
+    return catalogue;
+}
+
+struct Item {
+    std::string text;
+    std::int32_t data;
+};
+
+void ExpectItems(const std::vector<ListItem>& items, const std::vector<Item>& expected) {
+    ASSERT_EQ(items.size(), expected.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "item " << i);
+        EXPECT_EQ(items[i].text, expected[i].text);
+        EXPECT_EQ(items[i].data, expected[i].data);
+    }
+}
+
+TEST(EntryCatalogue, KeepsEntriesInAppendOrderPastItsFirstRoom) {
+    EntryCatalogue catalogue;
+    for (int i = 0; i < 45; ++i) {
+        auto entry = std::make_unique<LaunchEntry>();
+        entry->Name = "entry " + std::to_string(i);
+        EXPECT_TRUE(catalogue.Append(std::move(entry)));
+    }
+    EXPECT_EQ(catalogue.Count(), 45u);
+    for (std::int32_t position : {0, 19, 20, 21, 40, 44}) {
+        SCOPED_TRACE(position);
+        ASSERT_NE(catalogue.At(position), nullptr);
+    }
+    EXPECT_EQ(catalogue.At(0)->Name, "entry 0");
+    EXPECT_EQ(catalogue.At(20)->Name, "entry 20");
+    EXPECT_EQ(catalogue.At(44)->Name, "entry 44");
+}
+
+TEST(EntryCatalogue, HasNoEntryOutsideItsPositions) {
+    EntryCatalogue catalogue = CatalogueOf({"a", "b"});
+    EXPECT_FALSE(catalogue.Append(nullptr));
+    EXPECT_EQ(catalogue.Count(), 2u);
+    EXPECT_EQ(catalogue.At(-1), nullptr);
+    EXPECT_EQ(catalogue.At(2), nullptr);
+    EXPECT_EQ(EntryCatalogue().At(0), nullptr);
+}
+
+TEST(LoadEntries, ReadsExpandsAndLowerCasesEachField) {
+    const EntryCatalogue catalogue = Load(
+        "[Entry1]\n"
+        "Name=Tools from $CURRENTDRIVE$\n"
+        "Description=In $CURRENTPATH$\n"
+        "Location=$CURRENTPATH$\\Apps\n"
+        "Text1=$CURRENTPATH$ Text One\n"
+        "Text2=Two\n"
+        "Text3=Three\n"
+        "InfoTxt=$CURRENTPATH$\\INFO.TXT\n"
+        "InstallApp=$CURRENTDRIVE$\\SETUP\\SETUP.EXE /Q\n"
+        "InstallTxt=$CURRENTPATH$\\Notes.Txt\n"
+        "InstallButText=&Go $CURRENTDRIVE$\n"
+        "ClipboardText=KEY-$CURRENTPATH$\n"
+        "ClipboardNotifyText=Paste The Key\n"
+        "Separator=LINE\n"
+        "LBLineFormat=$CURRENTPATH$,100,L,\n",
+        1);
+    ASSERT_EQ(catalogue.Count(), 1u);
+    const LaunchEntry& e = *catalogue.At(0);
+    struct Case {
+        const char* key;
+        const std::string& field;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Name", e.Name, "Tools from d:"},
+        {"Description", e.Description, "In d:\\setup"},
+        {"Location", e.Location, "d:\\setup\\apps\\"},
+        {"Text1", e.Text1, "$CURRENTPATH$ Text One"},
+        {"Text2", e.Text2, "Two"},
+        {"Text3", e.Text3, "Three"},
+        {"InfoTxt", e.InfoTxt, "d:\\setup\\info.txt"},
+        {"InstallApp", e.InstallApp, "d:\\setup\\setup.exe /q"},
+        {"InstallTxt", e.InstallTxt, "d:\\setup\\notes.txt"},
+        {"InstallButText", e.InstallButText, "&Go $CURRENTDRIVE$"},
+        {"ClipboardText", e.ClipboardText, "KEY-$CURRENTPATH$"},
+        {"ClipboardNotifyText", e.ClipboardNotifyText, "Paste The Key"},
+        {"Separator", e.Separator, "LINE"},
+        {"LBLineFormat", e.LBLineFormat, "$CURRENTPATH$,100,L,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(c.field, c.text);
+    }
+}
+
+TEST(LoadEntries, ReadsEachFieldWithItsSize) {
+    struct Case {
+        const char* key;
+        std::string LaunchEntry::*member;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"Name", &LaunchEntry::Name, std::string(99, 'x')},
+        {"Description", &LaunchEntry::Description, std::string(99, 'x')},
+        {"Location", &LaunchEntry::Location, std::string(79, 'x') + "\\"},
+        {"Text1", &LaunchEntry::Text1, std::string(99, 'x')},
+        {"Text2", &LaunchEntry::Text2, std::string(99, 'x')},
+        {"Text3", &LaunchEntry::Text3, std::string(99, 'x')},
+        {"InfoTxt", &LaunchEntry::InfoTxt, std::string(79, 'x')},
+        {"InstallApp", &LaunchEntry::InstallApp, std::string(79, 'x')},
+        {"InstallTxt", &LaunchEntry::InstallTxt, std::string(79, 'x')},
+        {"InstallButText", &LaunchEntry::InstallButText, std::string(19, 'x')},
+        {"ClipboardText", &LaunchEntry::ClipboardText, std::string(99, 'x')},
+        {"ClipboardNotifyText", &LaunchEntry::ClipboardNotifyText, std::string(249, 'x')},
+        {"Separator", &LaunchEntry::Separator, std::string(19, 'x')},
+        {"LBLineFormat", &LaunchEntry::LBLineFormat, std::string(99, 'x')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const EntryCatalogue catalogue =
+            Load("[Entry1]\n" + std::string(c.key) + "=" + std::string(400, 'x') + "\n", 1);
+        ASSERT_EQ(catalogue.Count(), 1u);
+        EXPECT_EQ((*catalogue.At(0)).*c.member, c.text);
+    }
+}
+
+TEST(LoadEntries, LocationGetsOneTrailingBackslashUnlessEmpty) {
+    struct Case {
+        const char* lines;
+        const char* location;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"Location=", ""},
+        {"Location=Apps", "apps\\"},
+        {"Location=D:\\APPS\\", "d:\\apps\\"},
+        {"Location=$CURRENTDRIVE$", "d:\\"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const EntryCatalogue catalogue = Load(std::string("[Entry1]\n") + c.lines + "\n", 1);
+        ASSERT_EQ(catalogue.Count(), 1u);
+        EXPECT_EQ(catalogue.At(0)->Location, c.location);
+    }
+}
+
+TEST(LoadEntries, EveryNumberGivesAnEntryAtItsPosition) {
+    std::string text = "[Options]\nNumEntries=12\n";
+    for (const char* section : {"Entry1", "Entry2", "Entry4", "Entry5", "Entry10", "Entry12"}) {
+        text += std::string("[") + section + "]\nName=" + section + "\nInstallApp=x.exe\n";
+    }
+    text += "[Entry03]\nName=Entry03\n[Entry011]\nName=Entry011\n";
+    const EntryCatalogue catalogue = Load(text, 12);
+    ASSERT_EQ(catalogue.Count(), 12u);
+    const char* const names[] = {"Entry1", "Entry2", "",  "Entry4", "Entry5",  "",
+                                 "",       "",       "", "Entry10", "",        "Entry12"};
+    for (std::int32_t i = 0; i < 12; ++i) {
+        SCOPED_TRACE(testing::Message() << "position " << i);
+        EXPECT_EQ(catalogue.At(i)->Name, names[i]);
+    }
+    // A missing section gives an entry that nothing can act on.
+    EXPECT_TRUE(catalogue.At(1)->IsActionable());
+    EXPECT_FALSE(catalogue.At(2)->IsActionable());
+    EXPECT_EQ(catalogue.At(2)->InstallApp, "");
+}
+
+TEST(LoadEntries, NoEntriesForZeroOrNegativeCount) {
+    for (std::int32_t count : {0, -1}) {
+        SCOPED_TRACE(count);
+        EXPECT_EQ(Load("[Entry1]\nName=One\n", count).Count(), 0u);
+    }
+}
+
+TEST(LoadEntries, AppendsToWhatTheCatalogueHolds) {
+    EntryCatalogue catalogue = CatalogueOf({"Already"});
+    LoadEntries(SettingsReader::FromBytes("[Entry1]\nName=One\n"), kSetupPaths, 1, catalogue);
+    ASSERT_EQ(catalogue.Count(), 2u);
+    EXPECT_EQ(catalogue.At(0)->Name, "Already");
+    EXPECT_EQ(catalogue.At(1)->Name, "One");
+}
+
+TEST(LoadEntries, ExpansionIsNotCut) {
+    const std::string dir =
+        "e:\\software collections\\nineteen ninety-four\\volume twelve\\"
+        "utilities and tools for the office\\setup programs";
+    ASSERT_GT(dir.size(), 100u);
+    const StartupPaths deep{dir, "e:", dir + "\\launcher.ini"};
+    const EntryCatalogue catalogue =
+        Load("[Entry1]\nInstallApp=$CURRENTPATH$\\SETUP.EXE /D=$CURRENTPATH$\n", 1, deep);
+    ASSERT_EQ(catalogue.Count(), 1u);
+    EXPECT_EQ(catalogue.At(0)->InstallApp, dir + "\\setup.exe /d=" + dir);
+}
+
+TEST(ListOrder, UnsortedKeepsCatalogueOrder) {
+    ExpectItems(ListOrder(CatalogueOf({"beta", "Alpha", "", "alpha"}), false),
+                {{"beta", 0}, {"Alpha", 1}, {"", 2}, {"alpha", 3}});
+}
+
+TEST(ListOrder, SortedByUnsignedCodesWithShorterNamesFirst) {
+    struct Case {
+        const char* title;
+        std::vector<const char*> names;
+        std::vector<Item> items;
+    };
+    const Case cases[] = {
+        {"case-sensitive", {"beta", "Alpha", "alpha"}, {{"Alpha", 1}, {"alpha", 2}, {"beta", 0}}},
+        {"upper before lower", {"apple", "Zebra"}, {{"Zebra", 1}, {"apple", 0}}},
+        {"prefix first", {"Toolset", "Tools 2", "Tools"},
+         {{"Tools", 2}, {"Tools 2", 1}, {"Toolset", 0}}},
+        {"digits and blanks before letters", {"a", "1", " "}, {{" ", 2}, {"1", 1}, {"a", 0}}},
+        {"empty name first", {"b", ""}, {{"", 1}, {"b", 0}}},
+        // 0xE9 is above every ASCII code; read as a signed char it would come first.
+        {"above 127 last", {"\xE9" "cole", "zoo"}, {{"zoo", 1}, {"\xE9" "cole", 0}}},
+        // The Name's own run of code 7 is where the key splits: position lost.
+        {"name with five BELs", {"x", "A\a\a\a\a\aB"}, {{"A", 0}, {"x", 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        ExpectItems(ListOrder(CatalogueOf(c.names), true), c.items);
+    }
+}
+
+TEST(ListOrder, SameNamesOrderByPositionAsText) {
+    const EntryCatalogue catalogue = CatalogueOf(std::vector<const char*>(12, "Demo"));
+    ExpectItems(ListOrder(catalogue, true),
+                {{"Demo", 0}, {"Demo", 1}, {"Demo", 10}, {"Demo", 11}, {"Demo", 2}, {"Demo", 3},
+                 {"Demo", 4}, {"Demo", 5}, {"Demo", 6}, {"Demo", 7}, {"Demo", 8}, {"Demo", 9}});
+}
+
+TEST(ListOrder, EmptyCatalogueGivesNoItems) {
+    EXPECT_TRUE(ListOrder(EntryCatalogue(), false).empty());
+    EXPECT_TRUE(ListOrder(EntryCatalogue(), true).empty());
+}
+
+TEST(AutoSelectIndex, FindsTheFirstItemShowingThatEntry) {
+    struct Case {
+        std::vector<std::int32_t> data;
+        std::int32_t autoSelect;
+        std::optional<std::size_t> index;
+    };
+    const Case cases[] = {
+        {{0, 1, 2}, 0, std::nullopt},
+        {{0, 1, 2}, 1, 0},
+        {{2, 0, 1}, 1, 1},
+        {{2, 0, 1}, 3, 0},
+        {{0, 1, 2}, 4, std::nullopt},  // more than there are entries
+        {{0, 1, 2}, -1, std::nullopt},
+        {{}, 1, std::nullopt},
+        {{1, 0, 0}, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "AutoSelect " << c.autoSelect << ", "
+                                        << c.data.size() << " items");
+        EXPECT_EQ(AutoSelectIndex(c.data, c.autoSelect), c.index);
+    }
+}
+
+TEST(AutoSelectIndex, SelectsTheSortedLineOfThatSection) {
+    const EntryCatalogue catalogue = Load(
+        "[Entry1]\nName=beta\n[Entry2]\nName=Alpha\n[Entry3]\nName=alpha\n", 3);
+    std::vector<std::int32_t> data;
+    for (const ListItem& item : ListOrder(catalogue, true)) data.push_back(item.data);
+    // AutoSelect=2 names [Entry2], Alpha, which the sort put first.
+    EXPECT_EQ(AutoSelectIndex(data, 2), std::optional<std::size_t>(0));
+    EXPECT_EQ(AutoSelectIndex(data, 1), std::optional<std::size_t>(2));
+}
+
+}  // namespace
+}  // namespace launcher

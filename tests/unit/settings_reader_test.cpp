@@ -1,0 +1,390 @@
+#include "startup/settings_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <string_view>
+
+namespace launcher {
+namespace {
+
+using namespace std::string_literals;
+
+// One question to one file; the default "D" tells a found value from a miss.
+struct Case {
+    std::string file;
+    std::string section;
+    std::string key;
+    std::string expected;
+};
+
+void ExpectAnswers(const Case* begin, const Case* end,
+                   SettingsReader::WideToAnsi toAnsi = nullptr) {
+    for (const Case* c = begin; c != end; ++c) {
+        SCOPED_TRACE(testing::Message() << "file " << testing::PrintToString(c->file) << ", ["
+                                        << c->section << "] " << c->key);
+        const SettingsReader reader = SettingsReader::FromBytes(c->file, toAnsi);
+        EXPECT_EQ(reader.GetString(c->section, c->key, "D", 100), c->expected);
+    }
+}
+
+template <std::size_t N>
+void ExpectAnswers(const Case (&cases)[N], SettingsReader::WideToAnsi toAnsi = nullptr) {
+    ExpectAnswers(cases, cases + N, toAnsi);
+}
+
+TEST(SettingsReader, EndsLinesAtAnyRunOfCrAndLf) {
+    const Case cases[] = {
+        {"[S]\r\na=1\r\nb=2\r\n", "S", "b", "2"},
+        {"[S]\na=1\nb=2\n", "S", "b", "2"},
+        {"[S]\ra=1\rb=2\r", "S", "a", "1"},
+        {"[S]\ra=1\rb=2\r", "S", "b", "2"},
+        {"[S]\n\r\r\n\na=1\n\r\n\rb=2", "S", "b", "2"},
+        {"[S]\r\nlast=no line end", "S", "last", "no line end"},
+        {"[S]", "S", "a", "D"},
+    };
+    ExpectAnswers(cases);
+}
+
+TEST(SettingsReader, DropsBlanksAtBothEndsOnly) {
+    const Case cases[] = {
+        {"  [S]  \r\n  k  =  v  \r\n", "S", "k", "v"},
+        {"[S]\r\n\t\v\f\x1a k \x1a\t=\v\f v \x1a\r\n", "S", "k", "v"},
+        {"[ \tS\t ]\r\nk=v\r\n", "S", "k", "v"},
+        {"[S]\r\nk=v\r\n", " \tS\v", "\x1a k\f", "v"},
+        {"[A B]\r\nkey name = a  b \r\n", "A B", "key name", "a  b"},
+        {"[S]\r\nk=\x1a\r\n", "S", "k", ""},
+        // Not blanks: other control characters and the no-break space.
+        {"[S]\r\nk=\x01v\x1f\r\n", "S", "k", "\x01v\x1f"},
+        {"[S]\r\n\xa0k\xa0=\xa0v\xa0\r\n", "S", "\xa0k\xa0", "\xa0v\xa0"},
+        {"[S]\r\n\xa0k\xa0=\xa0v\xa0\r\n", "S", "k", "D"},
+        {"[S]\r\n \t \r\n\x1a\r\nk=v", "S", "k", "v"},
+    };
+    ExpectAnswers(cases);
+}
+
+TEST(SettingsReader, NulEndsTheNameOrValueItIsIn) {
+    const Case cases[] = {
+        {"[S]\r\nk=ab \0cd\r\n"s, "S", "k", "ab "},
+        {"[S]\r\nxy\0 =2\r\n"s, "S", "xy", "2"},
+        {"[S]\r\na\0b\0c=1\r\n"s, "S", "a", "1"},
+        {"[S]\r\nab \0c=1\r\n"s, "S", "ab", "D"},  // named "ab ", which no question can be
+        {"[ab\0c]\r\nk=1\r\n"s, "S", "ab", "D"},
+        {"[ab\0c]\r\nk=1\r\n"s, "ab", "k", "1"},
+        {"[ab \0c]\r\nk=1\r\n"s, "ab", "k", "D"},
+        {"[S]\r\nk=\0\r\nl=2\r\n"s, "S", "l", "2"},
+        {"[S]\r\nk=\0\r\nl=2\r\n"s, "S", "k", ""},
+    };
+    ExpectAnswers(cases);
+}
+
+TEST(SettingsReader, ReadsSectionHeaders) {
+    const Case cases[] = {
+        {"[S] ignored=1\r\nk=v\r\n", "S", "k", "v"},
+        {"[S] ignored=1\r\nk=v\r\n", "S", "ignored", "D"},
+        {"[a]b]\r\nk=v\r\n", "a]b", "k", "v"},
+        {"[a]b]\r\nk=v\r\n", "a", "k", "D"},
+        {"[k=v]\r\nx=1\r\n", "k=v", "x", "1"},
+        // Without ']' it is a key of the section it stands in.
+        {"[S]\r\n[U=5\r\nk=v\r\n", "S", "[U", "5"},
+        {"[S]\r\n[U=5\r\nk=v\r\n", "S", "k", "v"},
+        {"[S]\r\n[U=5\r\nk=v\r\n", "U", "k", "D"},
+        {"lead=L\r\n[S]\r\nk=v\r\n", "", "lead", "L"},
+        {"lead=L\r\n[S]\r\nk=v\r\n", "  ", "lead", "L"},
+        {"lead=L\r\n[S]\r\nk=v\r\n", "S", "lead", "D"},
+    };
+    ExpectAnswers(cases);
+}
+
+TEST(SettingsReader, NeverFindsAnEmptySectionHeader) {
+    const Case cases[] = {
+        {"[]\r\nk=1\r\n", "", "k", "D"},
+        {"[ ]\r\nk=1\r\n", "", "k", "D"},
+        {"k=0\r\n[]\r\nk=1\r\nj=2\r\n", "", "k", "0"},
+        {"k=0\r\n[]\r\nk=1\r\nj=2\r\n", "", "j", "D"},
+    };
+    ExpectAnswers(cases);
+}
+
+TEST(SettingsReader, MatchesNamesIgnoringCaseOfAToZOnly) {
+    const Case cases[] = {
+        {"[Options]\r\nCaption=x\r\n", "OPTIONS", "caption", "x"},
+        {"[oPtIoNs]\r\ncAPTION=x\r\n", "Options", "Caption", "x"},
+        {"[\xc9t\xe9]\r\nk=1\r\n", "\xe9t\xe9", "k", "D"},
+        {"[S]\r\nk\xc9=1\r\n", "S", "k\xe9", "D"},
+        {"[S]\r\nk\xc9=1\r\n", "s", "K\xc9", "1"},
+        {"[S]\r\n[=1\r\n", "S", "{", "D"},  // '[' and '{' differ by 32, like case
+    };
+    ExpectAnswers(cases);
+}
+
+TEST(SettingsReader, TakesOnlyTheFirstSectionAndKeyOfAName) {
+    const Case cases[] = {
+        {"[S]\r\na=1\r\n[T]\r\n[s]\r\na=2\r\nb=3\r\n", "S", "a", "1"},
+        {"[S]\r\na=1\r\n[T]\r\n[s]\r\na=2\r\nb=3\r\n", "S", "b", "D"},
+        {"[S]\r\n[T]\r\nt=1\r\n[S]\r\n[T]\r\nt=2\r\n", "T", "t", "1"},
+        {"[S]\r\nk=1\r\nK=2\r\n", "S", "k", "1"},
+        {"[S]\r\nk\r\nk=2\r\n", "S", "k", "D"},
+        {"[S]\r\nk=\r\nk=2\r\n", "S", "k", ""},
+    };
+    ExpectAnswers(cases);
+}
+
+// Sections with many keys are looked up another way than short ones.
+TEST(SettingsReader, TakesTheFirstKeyOfANameInALongSection) {
+    auto keys = [](const std::string& value) {
+        std::string lines;
+        for (int n = 1; n <= 40; ++n) {
+            const std::string number = std::to_string(n);
+            lines += "k" + number + "=" + value + " " + number + "\r\n";
+        }
+        return lines;
+    };
+    const std::string file = "[Long]\r\nflag\r\n" + keys("long") +
+                             "K7=second\r\nflag=after\r\n[Other]\r\n" + keys("other") +
+                             "[Short]\r\nk1=short\r\n";
+    const Case cases[] = {
+        {file, "Long", "k7", "long 7"},   {file, "long", "K40", "long 40"},
+        {file, "Long", "flag", "D"},      {file, "Long", "k41", "D"},
+        {file, "Other", "k7", "other 7"}, {file, "Other", "flag", "D"},
+        {file, "Short", "k1", "short"},   {file, "Short", "k2", "D"},
+    };
+    ExpectAnswers(cases);
+}
+
+TEST(SettingsReader, TreatsEveryOtherLineAsAKey) {
+    const Case cases[] = {
+        {"[S]\r\n;c=semi\r\n", "S", ";c", "semi"},
+        {"[S]\r\n#h=hash\r\n", "S", "#h", "hash"},
+        {"[S]\r\n; comment\r\nk=v\r\n", "S", "; comment", "D"},
+        {"[S]\r\na=b=c\r\n", "S", "a", "b=c"},
+        {"[S]\r\n  =  v  \r\n", "S", "", "v"},
+        {"[S]\r\nflag\r\n", "S", "flag", "D"},
+        {"[S]\r\nflag\r\n", "S", "flag=", "D"},
+    };
+    ExpectAnswers(cases);
+}
+
+TEST(SettingsReader, GivesTheDefaultWithoutItsTrailingSpaces) {
+    struct DefaultCase {
+        std::string file;
+        std::string key;
+        std::string defaultText;
+        std::string expected;
+    };
+    const DefaultCase cases[] = {
+        {"[S]\r\nk=v\r\n", "absent", "ab  ", "ab"},
+        {"[S]\r\nk=v\r\n", "absent", "   ", ""},
+        {"[S]\r\nk=v\r\n", "absent", "ab\t", "ab\t"},
+        {"[S]\r\nk=v\r\n", "absent", "  ab", "  ab"},
+        {"[S]\r\nk=v\r\n", "absent", "", ""},
+        {"[S]\r\nflag\r\n", "flag", "def", "def"},
+        {"[S]\r\nempty=\r\n", "empty", "def", ""},
+        {"[S]\r\nk=v\r\n", "absent", "\"ab\"  ", "ab"},
+        {"[S]\r\nk=v\r\n", "absent", "'ab\"", "'ab\""},
+        {"[S]\r\nk=v\r\n", "absent", "ab\0cd"s, "ab"},
+    };
+    for (const DefaultCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " with default "
+                                        << testing::PrintToString(c.defaultText));
+        const SettingsReader reader = SettingsReader::FromBytes(c.file);
+        EXPECT_EQ(reader.GetString("S", c.key, c.defaultText, 100), c.expected);
+    }
+}
+
+TEST(SettingsReader, RemovesOnePairOfMatchingQuotes) {
+    const Case cases[] = {
+        {"[S]\r\nk=\"a b\"\r\n", "S", "k", "a b"},
+        {"[S]\r\nk='a b'\r\n", "S", "k", "a b"},
+        {"[S]\r\nk=\" a \"  \r\n", "S", "k", " a "},
+        {"[S]\r\nk=\"\"\"\"\r\n", "S", "k", "\"\""},
+        {"[S]\r\nk=\"\"\r\n", "S", "k", ""},
+        {"[S]\r\nk=\"\r\n", "S", "k", "\""},
+        {"[S]\r\nk='a\"\r\n", "S", "k", "'a\""},
+        {"[S]\r\nk=\"abc\r\n", "S", "k", "\"abc"},
+        {"[S]\r\nk=a\"b\"\r\n", "S", "k", "a\"b\""},
+        {"[S]\r\nk=\"a\"b\"\r\n", "S", "k", "a\"b"},
+    };
+    ExpectAnswers(cases);
+}
+
+TEST(SettingsReader, CutsTheTextToSizeLessOne) {
+    struct SizeCase {
+        std::string value;
+        std::size_t size;
+        std::string expected;
+    };
+    const SizeCase cases[] = {
+        {"abcdef", 0, ""},        {"abcdef", 1, ""},       {"abcdef", 2, "a"},
+        {"abcdef", 6, "abcde"},   {"abcdef", 7, "abcdef"}, {"abcdef", 8, "abcdef"},
+        {"\"abcdef\"", 1, ""},    {"\"abcdef\"", 2, "a"},  {"\"abcdef\"", 6, "abcde"},
+        {"\"abcdef\"", 7, "abcdef"},  // Wine gives abcde here: the text fits, so it stays whole
+        {"\"abcdef\"", 8, "abcdef"}, {"\"abcdef\"", 9, "abcdef"}, {"\"\"", 1, ""},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " with size " << c.size);
+        const SettingsReader reader = SettingsReader::FromBytes("[S]\r\nk=" + c.value + "\r\n");
+        EXPECT_EQ(reader.GetString("S", "k", "D", c.size), c.expected);
+        EXPECT_EQ(reader.GetString("S", "absent", c.value, c.size), c.expected);
+    }
+}
+
+TEST(SettingsReader, KeepsTheQuotesOfTheDefaultWithoutAFile) {
+    const SettingsReader noFile;
+    EXPECT_EQ(noFile.GetString("S", "k", "\"ab\"  ", 100), "\"ab\"");
+    EXPECT_EQ(noFile.GetString("S", "k", "\"ab\"", 3), "\"a");
+    EXPECT_EQ(noFile.GetInt("S", "k", -7), 4294967289u);
+    const SettingsReader emptyFile = SettingsReader::FromBytes("");
+    EXPECT_EQ(emptyFile.GetString("S", "k", "\"ab\"  ", 100), "ab");
+    EXPECT_EQ(emptyFile.GetInt("S", "k", 12), 12u);
+}
+
+TEST(SettingsReader, DecodesFilesWithAByteOrderMark) {
+    const Case cases[] = {
+        {"\xef\xbb\xbf[S]\r\nk=\xc3\xa9t\xc3\xa9\r\n", "S", "k", "\xe9t\xe9"},
+        {"\xef\xbb\xbf[\xc3\x89]\r\nk=1\r\n", "\xc9", "k", "1"},
+        {"\xef\xbb\xbf[S]\r\nk=\xce\xa9x\r\n", "S", "k", "?x"},
+        {"[S]\r\nk=\xc3\xa9\r\n", "S", "k", "\xc3\xa9"},  // no mark: bytes as they are
+        {"\xef\xbb[S]\r\nk=v\r\n", "S", "k", "D"},         // not a mark: the first line is a key
+        {"\xef\xbb\xbf", "S", "k", "D"},
+        {"\xff\xfe[\0S\0]\0\r\0\n\0k\0=\0\xe9\0\xa9\x03\r\0\n\0"s, "S", "k", "\xe9?"},
+        {"\xfe\xff\0[\0S\0]\0\n\0k\0=\0v"s, "S", "k", "v"},
+        {"\xff\xfe[\0S\0]\0\n\0k\0=\0v\0Z"s, "S", "k", "v?"},  // half a character at the end
+        {"\xff\xfe"s, "S", "k", "D"},
+        {"[\0S\0]\0\n\0k\0=\0v\0"s, "S", "k", "D"},  // UTF-16 without a mark is not recognised
+    };
+    ExpectAnswers(cases);
+}
+
+TEST(SettingsReader, ReplacesBrokenUtf8AsTheSystemDoes) {
+    const Case cases[] = {
+        {"\xef\xbb\xbf[S]\r\nk=\xe2\x82x\r\n", "S", "k", "?x"},
+        {"\xef\xbb\xbf[S]\r\nk=\xc0\xafx\r\n", "S", "k", "??x"},
+        {"\xef\xbb\xbf[S]\r\nk=\xed\xa0\x80x\r\n", "S", "k", "??x"},      // a surrogate
+        {"\xef\xbb\xbf[S]\r\nk=\xf4\x90\x80\x80x\r\n", "S", "k", "???x"},  // past U+10FFFF
+        {"\xef\xbb\xbf[S]\r\nk=\xe0\x80\x80x\r\n", "S", "k", "??x"},      // too long a form
+        {"\xef\xbb\xbf[S]\r\nk=\x80\x80x\r\n", "S", "k", "??x"},
+        {"\xef\xbb\xbf[S]\r\nk=\xf0\x9f\x98x\r\n", "S", "k", "?x"},
+        {"\xef\xbb\xbf[S]\r\nk=\xf0\x9f\x98\x80x\r\n", "S", "k", "??x"},  // a pair of halves
+        {"\xef\xbb\xbf[S]\r\nk=\xe2\x82\xac\r\n", "S", "k", "?"},        // U+20AC is past 255 here
+        {"\xef\xbb\xbf[S]\r\nk=x\xe2y", "S", "k", "x?"},                  // the end cuts it short
+        {"\xef\xbb\xbf[S]\r\nk=x\xe2\r\nl=2", "S", "l", "2"},
+    };
+    ExpectAnswers(cases);
+}
+
+// What the system's conversion does to U+3000, a space that is no blank.
+std::string IdeographicSpaceToBlank(std::u16string_view text) {
+    std::string ansi;
+    for (char16_t c : text) ansi += c == 0x3000 ? ' ' : c < 0x100 ? static_cast<char>(c) : '?';
+    return ansi;
+}
+
+TEST(SettingsReader, ConvertsNamesAndValuesAfterTrimming) {
+    const Case cases[] = {
+        {"\xef\xbb\xbf[S]\r\nk=\xe3\x80\x80v\xe3\x80\x80\r\n", "S", "k", " v "},
+        {"\xff\xfe[\0S\0]\0\n\0k\0=\0\x00\x30v\0"s, "S", "k", " v"},
+    };
+    ExpectAnswers(cases, &IdeographicSpaceToBlank);
+}
+
+TEST(SettingsReader, ReadsIntegersAsTheSystemDoes) {
+    struct IntCase {
+        std::string value;
+        std::uint32_t expected;
+    };
+    const IntCase cases[] = {
+        {"42", 42u},
+        {"+5", 5u},
+        {"-5", 4294967291u},
+        {"-1", 4294967295u},
+        {"-12", 4294967284u},
+        {"0x1F", 31u},
+        {"0x1f", 31u},
+        {"-0x10", 4294967280u},
+        {"0o17", 15u},
+        {"0o8", 0u},
+        {"0b101", 5u},
+        {"0b102", 2u},
+        {"0X1F", 0u},
+        {"0B11", 0u},
+        {"0x", 0u},
+        {"0xg", 0u},
+        {"00012", 12u},
+        {"12abc", 12u},
+        {"1 2", 1u},
+        {"abc", 0u},
+        {"- 5", 0u},
+        {"--5", 0u},
+        {"+-5", 0u},
+        {"\x01\x02 5", 5u},
+        {"\x01", 0u},
+        {"\" 12\"", 12u},
+        {"'12'", 12u},
+        {"\" \"", 0u},
+        {"4294967295", 4294967295u},
+        {"4294967296", 0u},
+        {"4294967297", 1u},
+        {"0x7fffffffffff", 4294967295u},
+        {"99999999999999999999999999999999", 2684354559u},  // only 29 digits are read
+        {"77777777777777777777777777777777777777777", 3519487089u},
+    };
+    for (const IntCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.value));
+        const SettingsReader reader = SettingsReader::FromBytes("[S]\r\nk=" + c.value + "\r\n");
+        EXPECT_EQ(reader.GetInt("S", "k", 7), c.expected);
+    }
+}
+
+TEST(SettingsReader, GivesTheIntegerDefaultForAnEmptyText) {
+    const SettingsReader reader =
+        SettingsReader::FromBytes("[S]\r\nempty=\r\nquotes=\"\"\r\nflag\r\nzero=0\r\n");
+    EXPECT_EQ(reader.GetInt("S", "empty", 7), 7u);
+    EXPECT_EQ(reader.GetInt("S", "quotes", 7), 7u);
+    EXPECT_EQ(reader.GetInt("S", "flag", 7), 7u);
+    EXPECT_EQ(reader.GetInt("S", "absent", -3), 4294967293u);
+    EXPECT_EQ(reader.GetInt("T", "zero", 7), 7u);
+    EXPECT_EQ(reader.GetInt("S", "zero", 7), 0u);
+}
+
+TEST(SettingsReader, SurvivesAMegabyteLine) {
+    const std::string value(1 << 20, 'x');
+    const SettingsReader reader = SettingsReader::FromBytes("[S]\nlong=" + value + "\nafter=1\n");
+    EXPECT_EQ(reader.GetString("S", "long", "D", 5), "xxxx");
+    EXPECT_EQ(reader.GetString("S", "long", "D", value.size() + 1).size(), value.size());
+    EXPECT_EQ(reader.GetString("S", "after", "D", 100), "1");
+}
+
+TEST(SettingsReader, SurvivesBinaryGarbage) {
+    std::mt19937 random(20240601);
+    std::string garbage(200000, '\0');
+    for (char& c : garbage) c = static_cast<char>(random() & 0xFF);
+    for (const std::string& prefix : {""s, "\xef\xbb\xbf"s, "\xff\xfe"s, "\xfe\xff"s}) {
+        SCOPED_TRACE(testing::PrintToString(prefix));
+        const std::string file = prefix + garbage;
+        const SettingsReader reader = SettingsReader::FromBytes(file);
+        EXPECT_EQ(reader.GetString("no such section", "k", "D", 100), "D");
+    }
+    const SettingsReader reader = SettingsReader::FromBytes(garbage + "\n[After]\nk=v\n");
+    EXPECT_EQ(reader.GetString("After", "k", "D", 100), "v");
+}
+
+TEST(SettingsReader, FindsEveryKeyOfManySections) {
+    std::string file = "[Options]\r\nNumEntries=3000\r\n";
+    for (int n = 1; n <= 3000; ++n) {
+        const std::string number = std::to_string(n);
+        file += "[Entry" + number + "]\r\nName=Name " + number + "\r\nText3=t" + number + "\r\n";
+    }
+    const SettingsReader reader = SettingsReader::FromBytes(file);
+    EXPECT_EQ(reader.GetInt("Options", "NumEntries", 0), 3000u);
+    EXPECT_EQ(reader.GetString("Entry1", "Name", "D", 100), "Name 1");
+    EXPECT_EQ(reader.GetString("ENTRY1777", "text3", "D", 100), "t1777");
+    EXPECT_EQ(reader.GetString("Entry3000", "Name", "D", 100), "Name 3000");
+    EXPECT_EQ(reader.GetString("Entry3001", "Name", "D", 100), "D");
+    EXPECT_EQ(reader.GetString("Entry1", "Text1", "D", 100), "D");
+}
+
+}  // namespace
+}  // namespace launcher

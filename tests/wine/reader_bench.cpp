@@ -1,0 +1,221 @@
+// Times the settings reader against one profile call per key, on a generated
+// catalogue, and prints the times and their ratios, one line each.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "framework/handles.h"
+#include "startup/settings_file_win32.h"
+#include "startup/settings_reader.h"
+
+namespace launcher {
+namespace {
+
+struct KeyRead {
+    const char* key;
+    std::size_t size;
+};
+
+// The keys of an entry with the sizes the catalogue reads them with.
+constexpr KeyRead kEntryKeys[] = {
+    {"Name", 100},       {"Description", 100},  {"Location", 80},
+    {"Text1", 100},      {"Text2", 100},        {"Text3", 100},
+    {"InfoTxt", 80},     {"InstallApp", 80},    {"InstallTxt", 80},
+    {"InstallButText", 20}, {"ClipboardText", 100}, {"ClipboardNotifyText", 250},
+    {"Separator", 20},   {"LBLineFormat", 100},
+};
+
+// Profile calls are timed on every tenth entry and scaled: all of them take
+// about 15 s under Wine.
+constexpr int kProfileSampleStep = 10;
+constexpr int kReaderRuns = 5;
+
+std::string CatalogueText(int entries) {
+    std::string text = "[Options]\r\nCaption=Benchmark\r\nSortList=1\r\nNumEntries=" +
+                       std::to_string(entries) + "\r\n";
+    for (int n = 1; n <= entries; ++n) {
+        const std::string id = std::to_string(n);
+        text += "[Entry" + id + "]\r\n";
+        text += "Name=Package " + id + "\r\n";
+        text += "Description=The description of package number " + id + "\r\n";
+        text += "Location=$CURRENTPATH$\\Packages\\P" + id + "\r\n";
+        text += "Text1=Version 1." + id + "\r\n";
+        text += "Text2=Shareware\r\n";
+        text += "Text3=\"" + id + " KB\"\r\n";
+        text += "InfoTxt=$CURRENTPATH$\\Packages\\P" + id + "\\README.TXT\r\n";
+        text += "InstallApp=$CURRENTPATH$\\Packages\\P" + id + "\\SETUP.EXE /Q\r\n";
+        text += "InstallTxt=$CURRENTPATH$\\Packages\\P" + id + "\\INSTALL.TXT\r\n";
+        text += "InstallButText=Install " + id + "\r\n";
+        text += "ClipboardText=SERIAL-" + id + "-XYZZY\r\n";
+        text += "ClipboardNotifyText=The serial number of package " + id +
+                " is on the clipboard: paste it when the installer asks for it.\r\n";
+        text += "Separator=\r\n";
+        text += "LBLineFormat=$NAME$,60,L,$TEXT1$,40,R,\r\n";
+    }
+    return text;
+}
+
+double Now() {
+    LARGE_INTEGER counter{};
+    LARGE_INTEGER frequency{};
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return static_cast<double>(counter.QuadPart) * 1000.0 / static_cast<double>(frequency.QuadPart);
+}
+
+// Written a minute in the past: Wine parses a file written in the last
+// seconds again on every call, which a real settings file never is.
+bool WriteOldFile(const std::string& path, const std::string& text) {
+    const HANDLE opened = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (opened == INVALID_HANDLE_VALUE) return false;
+    const fw::KernelHandle file(opened);
+    DWORD written = 0;
+    if (!WriteFile(file.Get(), text.data(), static_cast<DWORD>(text.size()), &written, nullptr) ||
+        written != text.size()) {
+        return false;
+    }
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER time{};
+    time.LowPart = now.dwLowDateTime;
+    time.HighPart = now.dwHighDateTime;
+    time.QuadPart -= 60ull * 10'000'000ull;
+    FILETIME past{};
+    past.dwLowDateTime = time.LowPart;
+    past.dwHighDateTime = time.HighPart;
+    return SetFileTime(file.Get(), &past, &past, &past) != FALSE;
+}
+
+struct ReaderTime {
+    double read = 0;     // ReadSettingsFile
+    double queries = 0;  // every query
+    std::size_t characters = 0;  // of all the answers
+    double Total() const { return read + queries; }
+};
+
+// The quickest of several runs, each reading the file and asking every key of
+// every entry. Each answer is copied into a buffer, as the profile call copies
+// it: the two sides then do the same work for the caller.
+ReaderTime TimeReader(const std::string& path, int entries) {
+    ReaderTime best{1e300, 0, 0};
+    char buffer[256];
+    for (int run = 0; run < kReaderRuns; ++run) {
+        std::size_t characters = 0;
+        const double start = Now();
+        const SettingsReader reader = ReadSettingsFile(path);
+        const double read = Now();
+        char section[16];
+        for (int n = 1; n <= entries; ++n) {
+            std::snprintf(section, sizeof section, "Entry%d", n);
+            for (const KeyRead& key : kEntryKeys) {
+                const std::string_view answer = reader.ReadString(section, key.key, "", key.size);
+                std::memcpy(buffer, answer.data(), answer.size());
+                buffer[answer.size()] = '\0';
+                characters += answer.size();
+            }
+        }
+        const double done = Now();
+        if (done - start < best.Total()) best = {read - start, done - read, characters};
+    }
+    return best;
+}
+
+class BenchFolder {
+public:
+    BenchFolder() {
+        char temp[MAX_PATH] = {};
+        GetTempPathA(MAX_PATH, temp);
+        path_ = std::string(temp) + "brelvane-bench-" + std::to_string(GetCurrentProcessId()) +
+                "-" + std::to_string(GetTickCount());
+        created_ = CreateDirectoryA(path_.c_str(), nullptr) != FALSE;
+    }
+    ~BenchFolder() {
+        for (const std::string& file : files_) DeleteFileA(file.c_str());
+        RemoveDirectoryA(path_.c_str());
+    }
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+
+    bool Created() const { return created_; }
+    std::string File(const std::string& name) {
+        files_.push_back(path_ + "\\" + name);
+        return files_.back();
+    }
+
+private:
+    std::string path_;
+    bool created_ = false;
+    std::vector<std::string> files_;
+};
+
+int Run() {
+    BenchFolder folder;
+    if (!folder.Created()) {
+        std::printf("cannot create the temporary folder\n");
+        return 1;
+    }
+    const std::string large = folder.File("large.ini");
+    const std::string small = folder.File("small.ini");
+    if (!WriteOldFile(large, CatalogueText(5000)) || !WriteOldFile(small, CatalogueText(500))) {
+        std::printf("cannot write the settings files\n");
+        return 1;
+    }
+
+    const ReaderTime readerLarge = TimeReader(large, 5000);
+    const ReaderTime readerSmall = TimeReader(small, 500);
+
+    // The same questions, one profile call each, on the sampled entries; the
+    // reader must have given the same answers to them.
+    const SettingsReader reader = ReadSettingsFile(large);
+    int sampledCalls = 0;
+    int differences = 0;
+    double profile = 0;
+    char buffer[256];
+    for (int n = kProfileSampleStep; n <= 5000; n += kProfileSampleStep) {
+        const std::string section = "Entry" + std::to_string(n);
+        for (const KeyRead& read : kEntryKeys) {
+            const double start = Now();
+            const DWORD length = GetPrivateProfileStringA(section.c_str(), read.key, "", buffer,
+                                                          static_cast<DWORD>(read.size),
+                                                          large.c_str());
+            profile += Now() - start;
+            ++sampledCalls;
+            if (reader.GetString(section, read.key, "", read.size) != std::string(buffer, length)) {
+                ++differences;
+            }
+        }
+    }
+    const double profileScaled = profile * kProfileSampleStep;
+
+    std::printf("reader, 5000 entries: %.3f ms (ReadSettingsFile %.3f ms + 70000 queries "
+                "%.3f ms; best of %d)\n",
+                readerLarge.Total(), readerLarge.read, readerLarge.queries, kReaderRuns);
+    std::printf("reader, 500 entries: %.3f ms (ReadSettingsFile %.3f ms + 7000 queries %.3f ms; "
+                "best of %d)\n",
+                readerSmall.Total(), readerSmall.read, readerSmall.queries, kReaderRuns);
+    std::printf("reader, 5000 entries / 500 entries: %.2f (target at most 12)\n",
+                readerLarge.Total() / readerSmall.Total());
+    std::printf("profile calls, 5000 entries: 70000 queries: %.0f ms (%d calls on every %dth "
+                "entry timed, %.0f ms, scaled by %d)\n",
+                profileScaled, sampledCalls, kProfileSampleStep, profile, kProfileSampleStep);
+    std::printf("profile calls / reader, 5000 entries: %.0f (target at least 1000)\n",
+                profileScaled / readerLarge.Total());
+    const std::size_t largeTotal = readerLarge.characters;
+    std::printf("answers read: %lu characters for 5000 entries, %lu for 500; %d of %d sampled "
+                "answers differ\n",
+                static_cast<unsigned long>(largeTotal),
+                static_cast<unsigned long>(readerSmall.characters), differences, sampledCalls);
+    return differences == 0 && largeTotal > 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace launcher
+
+int main() { return launcher::Run(); }

@@ -1,0 +1,91 @@
+#include "ui/color_list_dialog_win32.h"
+
+#include "ui/layout.h"
+
+namespace launcher {
+namespace {
+
+Color OrSystem(Color color, int systemColor) {
+    return color == kColorNotSet ? GetSysColor(systemColor) : color;
+}
+
+}  // namespace
+
+ColorListDialog::ColorListDialog(const char* templateName, int listId, const ListColors& colors,
+                                 std::int16_t mainWindowFont) noexcept
+    : Ctl3dDialog(templateName),
+      listId_(listId),
+      mainWindowFont_(mainWindowFont),
+      colors_{OrSystem(colors.text, COLOR_WINDOWTEXT), OrSystem(colors.back, COLOR_WINDOW),
+              OrSystem(colors.selectedText, COLOR_HIGHLIGHTTEXT),
+              OrSystem(colors.selectedBack, COLOR_HIGHLIGHT)},
+      selectedBackBrush_(CreateSolidBrush(colors_.selectedBack)),
+      backBrush_(CreateSolidBrush(colors_.back)) {}
+
+std::optional<LRESULT> ColorListDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
+    switch (msg) {
+    case WM_MEASUREITEM: {
+        auto& measure = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (measure.CtlType != ODT_LISTBOX || static_cast<int>(measure.CtlID) != listId_) break;
+        MeasureItem(measure);
+        return TRUE;
+    }
+    case WM_DRAWITEM: {
+        const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (draw.CtlType != ODT_LISTBOX || static_cast<int>(draw.CtlID) != listId_) break;
+        DrawItem(draw);
+        return TRUE;
+    }
+    case WM_CTLCOLORLISTBOX: {
+        Ctl3dDialog::OnMessage(msg, wParam, lParam);  // the library is asked, then overruled
+        return reinterpret_cast<LRESULT>(backBrush_.Get());
+    }
+    }
+    return Ctl3dDialog::OnMessage(msg, wParam, lParam);
+}
+
+void ColorListDialog::MeasureItem(MEASUREITEMSTRUCT& measure) const noexcept {
+    // The list's own DC with no font selected: the height of the system font,
+    // not the dialog's, is what the layouts were made for.
+    HWND list = GetDlgItem(Handle(), listId_);
+    HDC dc = GetDC(list);
+    SIZE extent{};
+    GetTextExtentPoint32A(dc, "X", 1, &extent);
+    ReleaseDC(list, dc);
+    measure.itemHeight = static_cast<UINT>(ListItemHeight(extent.cy, mainWindowFont_));
+}
+
+void ColorListDialog::DrawItem(const DRAWITEMSTRUCT& draw) noexcept {
+    HDC dc = draw.hDC;
+    const bool selected = (draw.itemState & ODS_SELECTED) != 0;
+    if (draw.itemAction & ODA_FOCUS) {
+        if (draw.itemState & ODS_FOCUS) {
+            COLORREF oldBack = CLR_INVALID;
+            COLORREF frameBase;
+            if (selected) {
+                oldBack = SetBkColor(dc, colors_.selectedBack);
+                frameBase = colors_.selectedBack;
+            } else {
+                frameBase = GetBkColor(dc);
+            }
+            const COLORREF oldText = SetTextColor(dc, frameBase ^ 0x00FFFFFF);
+            DrawFocusRect(dc, &draw.rcItem);
+            SetTextColor(dc, oldText);
+            if (oldBack != CLR_INVALID) SetBkColor(dc, oldBack);
+        } else {
+            // Paint the old focus frame over in the item's fill.
+            FrameRect(dc, &draw.rcItem, selected ? selectedBackBrush_.Get() : backBrush_.Get());
+        }
+    }
+    if (draw.itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
+        SetTextColor(dc, selected ? colors_.selectedText : colors_.text);
+        SetBkColor(dc, selected ? colors_.selectedBack : colors_.back);
+        FillRect(dc, &draw.rcItem, selected ? selectedBackBrush_.Get() : backBrush_.Get());
+        const int oldMode = SetBkMode(dc, TRANSPARENT);
+        DrawItemText(dc, static_cast<int>(static_cast<std::int16_t>(draw.itemID)), draw.rcItem,
+                     selected);
+        SetBkMode(dc, oldMode);
+    }
+}
+
+}  // namespace launcher

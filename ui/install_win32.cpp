@@ -1,0 +1,113 @@
+#include "ui/install_win32.h"
+
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "framework/handles.h"
+#include "ui/install.h"
+
+namespace launcher {
+namespace {
+
+// ERROR_ELEVATION_REQUIRED; not every MinGW winerror.h has it.
+constexpr DWORD kElevationRequired = 740;
+
+std::string CurrentDirectory() {
+    const DWORD size = GetCurrentDirectoryA(0, nullptr);
+    if (size == 0) return {};
+    std::string dir(size, '\0');
+    const DWORD length = GetCurrentDirectoryA(size, dir.data());
+    dir.resize(length < size ? length : 0);
+    return dir;
+}
+
+// Failures are ignored: the program then starts from whatever is current.
+void EnterDirectory(const std::string& dir) { SetCurrentDirectoryA(dir.c_str()); }
+
+DWORD StartProcess(const std::string& commandLine) {
+#ifdef LAUNCHER_TEST_SEAMS
+    // Tests make the first attempt fail as the system would, to see what follows.
+    static bool seamUsed = false;
+    if (const char* error = std::getenv("BRELVANE_TEST_FIRST_START_ERROR"); error && !seamUsed) {
+        seamUsed = true;
+        return static_cast<DWORD>(std::strtoul(error, nullptr, 10));
+    }
+#endif
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWNORMAL;
+    PROCESS_INFORMATION info{};
+    std::string line = commandLine;  // CreateProcessA may write into it
+    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info))
+        return GetLastError();
+    // The launcher neither waits for nor watches the installer.
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return ERROR_SUCCESS;
+}
+
+bool FileExists(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// The shell asks for consent where a program needs it, and opens documents
+// with their program.
+bool StartThroughShell(const std::string& commandLine, const std::string& directory) {
+    const ProgramAndArguments split = SplitCommandLine(commandLine, &FileExists);
+    if (split.program.empty()) return false;
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    SHELLEXECUTEINFOA info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+    info.lpFile = split.program.c_str();
+    info.lpParameters = split.arguments.empty() ? nullptr : split.arguments.c_str();
+    info.lpDirectory = directory.empty() ? nullptr : directory.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    const bool started = ShellExecuteExA(&info) != FALSE;
+    if (SUCCEEDED(com)) CoUninitialize();
+    return started;
+}
+
+}  // namespace
+
+bool RunInDirectory(const std::string& program, const std::string& parameters,
+                    const std::string& directory) noexcept {
+    const std::string dir = DirectoryToEnter(directory);
+    std::string previous;
+    if (!dir.empty()) {
+        previous = CurrentDirectory();
+        EnterDirectory(dir);
+    }
+    const std::string commandLine = CommandLine(program, parameters);
+    const DWORD error = StartProcess(commandLine);
+    bool started = error == ERROR_SUCCESS;
+    if (!started &&
+        (error == kElevationRequired || error == ERROR_BAD_EXE_FORMAT ||
+         !HasProgramExtension(SplitCommandLine(commandLine, &FileExists).program)))
+        started = StartThroughShell(commandLine, dir.empty() ? CurrentDirectory() : dir);
+    if (!previous.empty()) EnterDirectory(previous);
+    return started;
+}
+
+void PutTextOnClipboard(HWND owner, const std::string& text) noexcept {
+    fw::GlobalBlock block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1));
+    if (!block) return;
+    if (void* memory = GlobalLock(block.Get())) {
+        std::memcpy(memory, text.c_str(), text.size() + 1);
+        GlobalUnlock(block.Get());
+    }
+    if (!OpenClipboard(owner)) return;
+    // Emptying makes the launcher's window the owner and drops an older
+    // Unicode text that would otherwise be pasted instead of this one.
+    EmptyClipboard();
+    if (SetClipboardData(CF_TEXT, block.Get())) block.Detach();  // the clipboard owns it now
+    CloseClipboard();
+}
+
+}  // namespace launcher

@@ -1,0 +1,21 @@
+// Starting an installer in its own folder, and the clipboard text it may ask for.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace launcher {
+
+// Starts the command line with `directory` made current for the call and the
+// previous current directory restored afterwards; the launcher does not wait.
+// A program that needs elevation is started through the shell, which asks the
+// user; a document is opened with its program. True when something started.
+bool RunInDirectory(const std::string& program, const std::string& parameters,
+                    const std::string& directory) noexcept;
+
+// Replaces the clipboard's contents with the text, so that every text format
+// (ANSI, OEM and Unicode) gives it. Failures are silent.
+void PutTextOnClipboard(HWND owner, const std::string& text) noexcept;
+
+}  // namespace launcher

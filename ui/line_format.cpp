@@ -1,0 +1,151 @@
+#include "ui/line_format.h"
+
+#include <cmath>
+#include <limits>
+
+namespace launcher {
+
+// The column language was sized for fixed buffers: the format with its ";"
+// 100 characters, a column and each of its fields 50, the text shown 100.
+// Here every text is taken whole, however long. Cutting would only lose the
+// COLOR of a column padded with blanks or the end of a long name, and a
+// growable string cannot be overrun.
+
+// Widths are percentages of the x87 80-bit format's quotient; a double
+// would round 53 / 100.0 * 100 up to 53 where the launcher has always drawn 52.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "column widths need the 80-bit extended format");
+
+namespace {
+
+// Only a WIDTH above 100 or a long run of columns leaves the 16-bit range.
+// There a column stops at the range's limit, far outside any list, instead
+// of wrapping round onto the visible line.
+std::int16_t Saturate16(long double whole) {
+    if (whole > 32767.0L) return 32767;
+    if (whole < -32768.0L) return -32768;
+    return static_cast<std::int16_t>(whole);
+}
+
+std::int16_t Saturate16(int value) {
+    if (value > 32767) return 32767;
+    if (value < -32768) return -32768;
+    return static_cast<std::int16_t>(value);
+}
+
+// $BLANK$ and literal text name nothing and show an empty text.
+const std::string* FieldText(const LaunchEntry& entry, std::string_view field) {
+    struct Named {
+        std::string_view name;
+        std::string LaunchEntry::*text;
+    };
+    static constexpr Named kFields[] = {
+        {"$NAME$", &LaunchEntry::Name},   {"$DESCRIPTION$", &LaunchEntry::Description},
+        {"$LOCATION$", &LaunchEntry::Location}, {"$TEXT1$", &LaunchEntry::Text1},
+        {"$TEXT2$", &LaunchEntry::Text2}, {"$TEXT3$", &LaunchEntry::Text3},
+    };
+    for (const Named& named : kFields) {
+        if (EqualsIgnoringAsciiCase(field, named.name)) return &(entry.*named.text);
+    }
+    return nullptr;
+}
+
+Alignment AlignmentOf(std::string_view align) {
+    if (EqualsIgnoringAsciiCase(align, "L")) return Alignment::Left;
+    if (EqualsIgnoringAsciiCase(align, "R")) return Alignment::Right;
+    return Alignment::Centre;
+}
+
+struct ColumnFields {
+    std::string field;
+    std::string width;
+    std::string align;
+    std::string color;
+};
+
+// A split that finds no comma empties both its parts, so a column with fewer
+// than three commas loses more than its missing fields: with two, the text
+// after the second comma goes too.
+ColumnFields SplitColumn(const std::string& column) {
+    ColumnFields fields;
+    std::string afterField;
+    std::string afterWidth;
+    SplitAt(column, ",", fields.field, afterField);
+    SplitAt(afterField, ",", fields.width, afterWidth);
+    SplitAt(afterWidth, ",", fields.align, fields.color);
+    TrimSpaces(fields.field);
+    TrimSpaces(fields.width);
+    TrimSpaces(fields.align);
+    TrimSpaces(fields.color);
+    return fields;
+}
+
+// Neither part is trimmed: "2 " is no width.
+std::optional<SeparatorRule> RuleFor(const std::string& separator, Color optionTextColor,
+                                     ItemRect item) {
+    std::string widthText;
+    std::string colorText;
+    if (!SplitAt(separator, ",", widthText, colorText)) widthText = separator;
+    Color color = ParseColor(colorText);
+    const IntConversion width = TextToInt(widthText);
+    if (width.errorPos != 0 || width.value < 1 || width.value > 10) return std::nullopt;
+    if (color == kColorNotSet) color = optionTextColor;
+
+    SeparatorRule rule;
+    rule.width = width.value;
+    rule.color = color;
+    rule.fromX = item.left - 10;
+    rule.toX = item.right + 10;
+    rule.y = item.top + (item.bottom - item.top) / 2;
+    return rule;
+}
+
+void LayOutColumns(const LaunchEntry& entry, std::string_view format, ItemRect item,
+                   std::vector<LineColumn>& columns) {
+    const auto available = static_cast<std::int16_t>(item.right - item.left - 4);
+    std::int16_t x = 2;
+
+    // The appended ";" ends the last column, so every column ends in one.
+    std::string work(format);
+    work.push_back(';');
+    std::string column;
+    std::string rest;
+    while (SplitAt(work, ";", column, rest)) {
+        work.swap(rest);
+        if (TrimSpaces(column).empty()) continue;
+        const ColumnFields fields = SplitColumn(column);
+
+        const IntConversion percent = TextToInt(fields.width);
+        if (percent.errorPos != 0) continue;  // takes no room either
+        const std::int16_t columnWidth =
+            Saturate16(std::trunc(static_cast<long double>(available) / 100.0L *
+                                  static_cast<long double>(percent.value)));
+
+        LineColumn& laid = columns.emplace_back();
+        laid.rect = item;
+        laid.rect.left = Saturate16(item.left + x);
+        laid.rect.right = Saturate16(laid.rect.left + columnWidth);
+        x = Saturate16(x + columnWidth);
+        if (const std::string* text = FieldText(entry, fields.field)) laid.text = *text;
+        laid.alignment = AlignmentOf(fields.align);
+        laid.color = ParseColor(fields.color);
+    }
+}
+
+}  // namespace
+
+LineLayout LayOutLine(const LaunchEntry& entry, std::string_view optionFormat,
+                      Color optionTextColor, ItemRect item) {
+    LineLayout layout;
+    if (!entry.Separator.empty()) {
+        layout.separator = RuleFor(entry.Separator, optionTextColor, item);
+        return layout;
+    }
+    // The entry's format is used as read: one of blanks only still counts as its own.
+    const std::string_view format =
+        entry.LBLineFormat.empty() ? optionFormat : std::string_view(entry.LBLineFormat);
+    LayOutColumns(entry, format, item, layout.columns);
+    return layout;
+}
+
+}  // namespace launcher
