@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 #include <type_traits>
+#include <unordered_set>
 
 #include "startup/text.h"
 
@@ -329,6 +330,60 @@ std::uint32_t ParseProfileInt(std::string_view text) {
     return negative ? 0u - value : value;
 }
 
+// Numbers lines as an editor does, although the reader skips a whole run of
+// line ends at once: CR LF is one line end, LF LF two.
+template <typename Unit>
+class LineCounter {
+public:
+    explicit LineCounter(const Unit* text) : text_(text) {}
+
+    // Offsets must not decrease from one call to the next.
+    std::size_t NumberAt(std::size_t offset) {
+        for (; at_ < offset; ++at_) {
+            if (text_[at_] == Unit('\r')) {
+                ++number_;
+            } else if (text_[at_] == Unit('\n') && (at_ == 0 || text_[at_ - 1] != Unit('\r'))) {
+                ++number_;
+            }
+        }
+        return number_;
+    }
+
+private:
+    const Unit* text_;
+    std::size_t at_ = 0;
+    std::size_t number_ = 1;
+};
+
+// The same first-of-each-name rule as the Builder's, on names folded to
+// lower case: the unnamed section is there before any line.
+template <typename Unit, typename ToText>
+void ListLinesOf(const Unit* text, std::size_t size, ToText toText,
+                 std::vector<SettingsLine>& lines) {
+    LineCounter<Unit> counter(text);
+    std::unordered_set<std::string> sections{std::string()};
+    std::unordered_set<std::string> keys;
+    bool sectionCounts = true;
+    ForEachLine(text, size, [&](const Line& line) {
+        SettingsLine& listed = lines.emplace_back();
+        listed.number = counter.NumberAt(line.name.begin);
+        listed.isSection = line.isSection;
+        listed.name = toText(line.name);
+        listed.hasEquals = line.hasEquals;
+        listed.value = toText(line.value);
+        std::string folded = listed.name;
+        LowerAscii(folded);
+        if (line.isSection) {
+            sectionCounts = sections.insert(std::move(folded)).second;
+            keys.clear();
+            listed.counts = sectionCounts;
+        } else {
+            listed.counts = keys.insert(std::move(folded)).second && sectionCounts;
+        }
+        return true;
+    });
+}
+
 }  // namespace
 
 class SettingsReader::Builder {
@@ -507,6 +562,28 @@ SettingsReader SettingsReader::Load(std::string_view bytes, std::unique_ptr<char
     }
     builder.IndexLongSections();
     return reader;
+}
+
+std::vector<SettingsLine> SettingsReader::ListLines(std::string_view bytes, WideToAnsi toAnsi) {
+    if (!toAnsi) toAnsi = &LatinWideToAnsi;
+    std::vector<SettingsLine> lines;
+    auto listWide = [&](const WideText& wide) {
+        const char16_t* units = wide.units.get();
+        ListLinesOf(units, wide.size, [&](Range r) {
+            return toAnsi(std::u16string_view(units + r.begin, r.end - r.begin));
+        }, lines);
+    };
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        listWide(DecodeUtf8(bytes.substr(3)));
+    } else if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
+        listWide(DecodeUtf16(bytes.substr(2), bytes[0] == '\xFE'));
+    } else {
+        const char* text = bytes.data();
+        ListLinesOf(text, bytes.size(), [&](Range r) {
+            return std::string(text + r.begin, r.end - r.begin);
+        }, lines);
+    }
+    return lines;
 }
 
 std::string_view SettingsReader::View(Span span) const {

@@ -11,8 +11,22 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace launcher {
+
+// One line of a settings file that is not blank, as the reader splits it: for
+// tools that explain a file to its author.
+struct SettingsLine {
+    std::size_t number = 0;  // 1-based; CR LF, a lone CR and a lone LF each end a line
+    bool isSection = false;
+    std::string name;        // trimmed and cut at a NUL, as the queries see it
+    bool hasEquals = false;  // a key line without "=" reads as absent
+    std::string value;
+    // The section that queries of its name find, or the line that queries of
+    // its key find there: the first of each name, in a section that counts.
+    bool counts = false;
+};
 
 class SettingsReader {
 public:
@@ -29,6 +43,11 @@ public:
     // The same for bytes it may keep, saving a copy of a large file.
     static SettingsReader FromBuffer(std::unique_ptr<char[]> bytes, std::size_t size,
                                      WideToAnsi toAnsi = nullptr);
+
+    // Every section and key line of the bytes in file order, decoded and
+    // split as FromBytes does, with the lines that no query can reach marked.
+    static std::vector<SettingsLine> ListLines(std::string_view bytes,
+                                               WideToAnsi toAnsi = nullptr);
 
     // What GetPrivateProfileStringA would copy into a buffer of `size` bytes
     // (at most size - 1 characters; size 0 gives "").

@@ -54,7 +54,8 @@ TEST(LibraryFileCandidates, AddsABackslashOnlyWhereNoneOrColonEndsTheDirectory) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dir);
         const LibrarySearchPlaces places{c.dir, "", "", "", ""};
-        EXPECT_EQ(LibraryFileCandidates("CTL3D.DLL", places), std::vector<std::string>{c.candidate});
+        EXPECT_EQ(LibraryFileCandidates("CTL3D.DLL", places),
+                  std::vector<std::string>{c.candidate});
     }
 }
 

@@ -467,7 +467,8 @@ TEST_F(Ctl3dInLauncher, InstallsBeforeTheWindowAndSubclassesTheList) {
         "load CTL3DV2.DLL errormode=8000", "CTL3DREGISTER " + Instance(), "CTL3DGETVER",
         "CTL3DENABLED", "CTL3DAUTOSUBCLASS " + Instance()};
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5), expected);
-    EXPECT_EQ(LinesStartingWith(lines, "CTL3DSUBCLASSCTL "), std::vector<std::string>{subclassList});
+    EXPECT_EQ(LinesStartingWith(lines, "CTL3DSUBCLASSCTL "),
+              std::vector<std::string>{subclassList});
     EXPECT_EQ(Close(), 0u);
 }
 
@@ -523,7 +524,7 @@ TEST_F(Ctl3dInLauncher, DialogBackgroundTakesTheLibrarysBrush) {
     const std::vector<std::string> colourCalls =
         LinesStartingWith(log_.Lines(), "CTL3DCTLCOLOREX " + Hex(WM_CTLCOLORDLG) + " ");
     ASSERT_FALSE(colourCalls.empty());
-    // The dialog's own window asks, with no brush of zero in the answer.
+    // Asked for the dialog itself (its window is the lParam), and given a brush.
     const std::string& call = colourCalls.front();
     EXPECT_NE(call.find(" " + Hex(window_) + " "), std::string::npos) << call;
     EXPECT_NE(call.substr(call.rfind(' ') + 1), "0") << call;
@@ -537,7 +538,8 @@ TEST_F(Ctl3dInLauncher, WithoutABrushTheBackgroundIsTheSystems) {
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     EXPECT_TRUE(WaitUntil([&] { return BackgroundPixel(window_) == face; }))
         << std::hex << BackgroundPixel(window_);
-    EXPECT_FALSE(LinesStartingWith(log_.Lines(), "CTL3DCTLCOLOREX " + Hex(WM_CTLCOLORDLG)).empty());
+    const std::string dialogColour = "CTL3DCTLCOLOREX " + Hex(WM_CTLCOLORDLG) + " ";
+    EXPECT_FALSE(LinesStartingWith(log_.Lines(), dialogColour).empty());
     EXPECT_EQ(Close(), 0u);
 }
 
