@@ -44,15 +44,20 @@ std::optional<LRESULT> ColorListDialog::OnMessage(UINT msg, WPARAM wParam, LPARA
     return Ctl3dDialog::OnMessage(msg, wParam, lParam);
 }
 
-void ColorListDialog::MeasureItem(MEASUREITEMSTRUCT& measure) const noexcept {
-    // The list's own DC with no font selected: the height of the system font,
-    // not the dialog's, is what the layouts were made for.
-    HWND list = GetDlgItem(Handle(), listId_);
-    HDC dc = GetDC(list);
-    SIZE extent{};
-    GetTextExtentPoint32A(dc, "X", 1, &extent);
-    ReleaseDC(list, dc);
-    measure.itemHeight = static_cast<UINT>(ListItemHeight(extent.cy, mainWindowFont_));
+void ColorListDialog::MeasureItem(MEASUREITEMSTRUCT& measure) noexcept {
+    // Every item has the same height, so it is measured once: a DC per item
+    // made a list of thousands slow to fill.
+    if (itemHeight_ == 0) {
+        // The list's own DC with no font selected: the height of the system
+        // font, not the dialog's, is what the layouts were made for.
+        HWND list = GetDlgItem(Handle(), listId_);
+        HDC dc = GetDC(list);
+        SIZE extent{};
+        GetTextExtentPoint32A(dc, "X", 1, &extent);
+        ReleaseDC(list, dc);
+        itemHeight_ = static_cast<UINT>(ListItemHeight(extent.cy, mainWindowFont_));
+    }
+    measure.itemHeight = itemHeight_;
 }
 
 void ColorListDialog::DrawItem(const DRAWITEMSTRUCT& draw) noexcept {

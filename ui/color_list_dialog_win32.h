@@ -36,7 +36,7 @@ protected:
     int ListId() const noexcept { return listId_; }
 
 private:
-    void MeasureItem(MEASUREITEMSTRUCT& measure) const noexcept;
+    void MeasureItem(MEASUREITEMSTRUCT& measure) noexcept;
     void DrawItem(const DRAWITEMSTRUCT& draw) noexcept;
 
     int listId_;
@@ -44,6 +44,7 @@ private:
     ListColors colors_;
     fw::Brush selectedBackBrush_;
     fw::Brush backBrush_;
+    UINT itemHeight_ = 0;  // 0 until the first item is measured
 };
 
 }  // namespace launcher

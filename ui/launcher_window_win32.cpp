@@ -120,10 +120,16 @@ void LauncherWindow::MoveControl(int id, int dx, int dy, int dw, int dh) noexcep
 
 void LauncherWindow::FillEntryList() noexcept {
     const fw::ListBox list = EntryList();
-    for (const ListItem& item : ListOrder(catalogue_, options_.SortList)) {
+    const std::vector<ListItem> items = ListOrder(catalogue_, options_.SortList);
+    // Room for all at once and no scroll bar updates per item: thousands of
+    // entries would otherwise take a visible moment.
+    SendMessageA(list.Handle(), LB_INITSTORAGE, items.size(), 0);
+    SendMessageA(list.Handle(), WM_SETREDRAW, FALSE, 0);
+    for (const ListItem& item : items) {
         const int index = list.AddString(item.text);
         if (index >= 0) list.SetItemData(index, item.data);
     }
+    SendMessageA(list.Handle(), WM_SETREDRAW, TRUE, 0);
     if (options_.AutoSelect <= 0) return;
     // Read back from the list, so the selection follows what it really holds.
     std::vector<std::int32_t> data;
