@@ -361,3 +361,60 @@ TEST(About, OpensFromTheHiddenButtonAndEscapeClosesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Install, InstallerInADrivesRootRunsThereAndTheLaunchersFolderComesBack) {
+    // The root of the collection's drive: here the test prefix's own C:.
+    Collection collection(
+        "[Options]\r\nNumEntries=2\r\nCloseOnInstall=0\r\n"
+        "[Entry1]\r\nName=Root\r\nInstallApp=$CURRENTDRIVE$\\brelvane-root-setup.exe /r\r\n"
+        "[Entry2]\r\nName=Relative\r\nInstallApp=relative.exe\r\n");
+    const std::string path = collection.Folder().Path();
+    const std::string root = path.substr(0, path.find('\\') + 1);
+    ASSERT_TRUE(CopyFileA((wine_test::ProgramsDir() + "\\install_recorder.exe").c_str(),
+                          (root + "brelvane-root-setup.exe").c_str(), FALSE));
+    struct Remove {
+        std::string root;
+        ~Remove() {
+            DeleteFileA((root + "brelvane-root-setup.exe").c_str());
+            DeleteFileA((root + "recorded.txt").c_str());
+        }
+    } remove{root};
+    DeleteFileA((root + "recorded.txt").c_str());
+    collection.Folder().CopyProgram("install_recorder.exe", "relative.exe");
+    Session session(collection.Exe());
+    ASSERT_NE(session.Window(), nullptr);
+    HWND list = session.Control(IDC_ENTRY_LIST);
+
+    SendMessageA(list, LB_SETCURSEL, 0, 0);
+    PressInstall(session);
+    std::string record;
+    ASSERT_TRUE(WaitUntil([&] {
+        record = wine_test::TempFolder::ReadAny(root + "recorded.txt");
+        return !record.empty();
+    }));
+    const std::string drive = Lower(root);
+    EXPECT_EQ(record, "cwd=" + drive + "\r\ncmd=" + drive + "brelvane-root-setup.exe /r\r\n");
+
+    // A program without a folder runs where the launcher was before.
+    SendMessageA(list, LB_SETCURSEL, 1, 0);
+    PressInstall(session);
+    ASSERT_TRUE(WaitForRecord(collection, ""));
+    record = Recorded(collection, "");
+    EXPECT_EQ(Lower(record.substr(0, record.find("\r\n"))), "cwd=" + Lower(path));
+}
+
+TEST(About, AltAPressesTheHiddenButton) {
+    Collection collection("");
+    Session session(collection.Exe());
+    ASSERT_NE(session.Window(), nullptr);
+    // What the keyboard sends for Alt+A: the dialog manager finds the "&About" mnemonic.
+    PostMessageA(session.Window(), WM_SYSCHAR, 'a', 1 << 29);
+    HWND about = WaitForWindowWithCaption(Pid(session), "About Brelvane");
+    ASSERT_NE(about, nullptr);
+    PostMessageA(about, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(about); }));
+}
+
+}  // namespace

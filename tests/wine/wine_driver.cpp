@@ -67,8 +67,10 @@ void TempFolder::WriteFile(const std::string& name, const std::string& bytes) co
     CloseHandle(file);
 }
 
-std::string TempFolder::ReadFile(const std::string& name) const {
-    HANDLE file = CreateFileA((*this / name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+std::string TempFolder::ReadFile(const std::string& name) const { return ReadAny(*this / name); }
+
+std::string TempFolder::ReadAny(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return {};
     std::string bytes;

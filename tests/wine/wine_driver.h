@@ -27,6 +27,8 @@ public:
 
     void WriteFile(const std::string& name, const std::string& bytes) const;
     std::string ReadFile(const std::string& name) const;
+    // Any file's bytes, empty when it cannot be read.
+    static std::string ReadAny(const std::string& path);
     void MakeFolder(const std::string& name) const;
     // Copies one of the built programs into the folder, under another name if given.
     std::string CopyProgram(const std::string& program, const std::string& as = {}) const;
