@@ -27,8 +27,8 @@ void Application::InitInstance() noexcept {
         return;
     }
     mainWindow_->SetEndsLoopWhenDestroyed(true);
+    // Painting is left to the loop, where it follows whatever was posted first.
     ShowWindow(mainWindow_->Handle(), showCommand_);
-    UpdateWindow(mainWindow_->Handle());
 }
 
 PhaseEnd Application::Run() noexcept {

@@ -97,12 +97,26 @@ BOOL RecordSound(const char* file, UINT flags) {
     CloseHandle(out);
     return TRUE;
 }
+
+// Tests make a click arrive before the splash's first paint: posted while the
+// window is being created, it comes before the paint that showing it asks for.
+LRESULT CALLBACK ClickSplashAtOnce(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) {
+        char name[64] = {};
+        GetClassNameA(reinterpret_cast<HWND>(wParam), name, sizeof name);
+        if (std::string(name) == "Brelvane Splash")
+            PostMessageA(reinterpret_cast<HWND>(wParam), WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
 #endif
 
 int RunLauncher(int showCommand) {
     InitCtl3dBinding();
 #ifdef LAUNCHER_TEST_SEAMS
     if (std::getenv("BRELVANE_TEST_SOUND_LOG")) SetSoundCall(&RecordSound);
+    if (std::getenv("BRELVANE_TEST_CLICK_SPLASH_AT_ONCE"))
+        SetWindowsHookExA(WH_CBT, &ClickSplashAtOnce, nullptr, GetCurrentThreadId());
 #endif
     Startup startup;
     startup.flags = ParseCommandLine(SkipProgramName(GetCommandLineA()));

@@ -190,4 +190,22 @@ TEST(Splash, SoundStartsOnceAfterThePictureAndStopsWithTheSplash) {
     }
 }
 
+TEST(Splash, ClickBeforeTheFirstPaintNeverStartsTheSound) {
+    Collection collection(SplashSettings("SplashTimeout=0\r\nSplashWAV=chime.wav\r\n"));
+    collection.Folder().WriteFile("splash.bmp", wine_test::SolidBmp(64, 64, RGB(0, 0, 200)));
+    const std::string exe = collection.Folder().CopyProgram("launcher_seams.exe", "launcher.exe");
+    SetEnvironmentVariableA("BRELVANE_TEST_SOUND_LOG", (collection.Folder() / "sound.log").c_str());
+    SetEnvironmentVariableA("BRELVANE_TEST_CLICK_SPLASH_AT_ONCE", "1");
+    Program program(exe);
+    SetEnvironmentVariableA("BRELVANE_TEST_SOUND_LOG", nullptr);
+    SetEnvironmentVariableA("BRELVANE_TEST_CLICK_SPLASH_AT_ONCE", nullptr);
+    HWND main = program.WaitForWindow(wine_test::kMainClass);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(program.FindWindowOfClass(kSplashClass), nullptr);
+    // Only the stop of the splash's destruction: the sound never started.
+    EXPECT_EQ(SoundCalls(collection), (std::vector<std::string>{"(none) 0"}));
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.WaitForExit(), 0u);
+}
+
 }  // namespace
