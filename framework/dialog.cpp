@@ -58,7 +58,10 @@ INT_PTR CALLBACK DialogBase::DialogProc(HWND hwnd, UINT msg, WPARAM wParam,
     if (msg == WM_NCDESTROY) SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
     if (!result) return FALSE;
     if (ReturnsResultDirectly(msg)) return static_cast<INT_PTR>(*result);
-    SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, *result);
+    // Setting the result is a round trip to the window server under Wine (a
+    // list of thousands of owner-drawn items waited for it per item), and the
+    // value there is usually the one wanted already.
+    if (GetWindowLongPtrA(hwnd, DWLP_MSGRESULT) != *result) SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, *result);
     return TRUE;
 }
 

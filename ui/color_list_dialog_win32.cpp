@@ -28,13 +28,13 @@ std::optional<LRESULT> ColorListDialog::OnMessage(UINT msg, WPARAM wParam, LPARA
         auto& measure = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         if (measure.CtlType != ODT_LISTBOX || static_cast<int>(measure.CtlID) != listId_) break;
         MeasureItem(measure);
-        return TRUE;
+        return 0;  // the answer is in the structure
     }
     case WM_DRAWITEM: {
         const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (draw.CtlType != ODT_LISTBOX || static_cast<int>(draw.CtlID) != listId_) break;
         DrawItem(draw);
-        return TRUE;
+        return 0;
     }
     case WM_CTLCOLORLISTBOX: {
         Ctl3dDialog::OnMessage(msg, wParam, lParam);  // the library is asked, then overruled
