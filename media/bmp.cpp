@@ -30,9 +30,11 @@ void PutLittle32(std::uint8_t* p, std::uint32_t value) {
 
 // Rows padded to 4 bytes. Worked out in 64 bits because a header may claim
 // any size: a product that wraps in 32 bits could look small and positive.
-// The division truncates toward zero, so a negative width gives a stride <= 0.
+// The division truncates toward zero, so a negative width gives a stride <= 0;
+// with a negative height too the product would be positive.
 std::int32_t ImageSize(unsigned bits, std::int32_t width, std::int32_t height) {
     const std::int64_t stride = (std::int64_t{bits} * width + 31) / 32 * 4;
+    if (stride <= 0 || height <= 0) return 0;
     const std::int64_t size = stride * height;
     if (size <= 0 || size > std::numeric_limits<std::int32_t>::max()) return 0;
     return static_cast<std::int32_t>(size);
@@ -55,28 +57,33 @@ bool NamesNoPicture(std::string_view fileName) noexcept {
 }
 
 bool ReadBmp(ByteSource& source, PixelSink& pixels, BmpPicture& picture) {
+    return ReadBmpVerdict(source, pixels, picture) == BmpVerdict::Read;
+}
+
+BmpVerdict ReadBmpVerdict(ByteSource& source, PixelSink& pixels, BmpPicture& picture) {
     std::uint8_t field[4];
-    if (!source.ReadAt(kInfoHeaderOffset, field, 4) || Little32(field) != kInfoHeaderSize)
-        return false;
-    if (!source.ReadAt(kBitCountOffset, field, 2)) return false;
+    if (!source.ReadAt(kInfoHeaderOffset, field, 4)) return BmpVerdict::NoInfoHeader;
+    if (Little32(field) != kInfoHeaderSize) return BmpVerdict::OtherHeaderSize;
+    if (!source.ReadAt(kBitCountOffset, field, 2)) return BmpVerdict::NoInfoHeader;
     // Unsigned: a count of 0xFFFF is far too many bits, not -1.
     const unsigned bits = Little16(field);
-    if (bits > kMaxBits) return false;
+    if (bits > kMaxBits) return BmpVerdict::TooManyBits;
 
     // The colour table is always 2^bits entries, whatever biClrUsed says, so the
     // pixel data is read from 54 + 4 * 2^bits even when the file put it earlier.
     picture.header.assign(kInfoHeaderSize + 4 * (std::size_t{1} << bits), 0);
     if (!source.ReadAt(kInfoHeaderOffset, picture.header.data(), picture.header.size()))
-        return false;
+        return BmpVerdict::NoColorTable;
     picture.width = static_cast<std::int32_t>(Little32(&picture.header[kWidthAt]));
     picture.height = static_cast<std::int32_t>(Little32(&picture.header[kHeightAt]));
     picture.imageSize = ImageSize(bits, picture.width, picture.height);
-    if (picture.imageSize <= 0) return false;
+    if (picture.imageSize <= 0) return BmpVerdict::NoImage;
     PutLittle32(&picture.header[kSizeImageAt], static_cast<std::uint32_t>(picture.imageSize));
 
     const auto size = static_cast<std::size_t>(picture.imageSize);
     std::uint8_t* block = pixels.Allocate(size);
-    return block != nullptr && ReadInPieces(source, block, size);
+    if (block == nullptr) return BmpVerdict::NoMemory;
+    return ReadInPieces(source, block, size) ? BmpVerdict::Read : BmpVerdict::NoPixels;
 }
 
 }  // namespace launcher

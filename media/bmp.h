@@ -49,4 +49,19 @@ bool NamesNoPicture(std::string_view fileName) noexcept;
 // height are set as soon as the header is in, even when the load then fails.
 bool ReadBmp(ByteSource& source, PixelSink& pixels, BmpPicture& picture);
 
+// Why ReadBmp gives up, for tools that explain a refused picture.
+enum class BmpVerdict {
+    Read,
+    NoInfoHeader,     // the file ends before biSize or biBitCount
+    OtherHeaderSize,  // biSize is not 40: an older core header, or a newer one
+    TooManyBits,      // above 8 bits per pixel: no colour table to draw with
+    NoColorTable,     // the file ends inside the header or its 2^bits colours
+    NoImage,          // no image size: width or height 0 or negative, or too large
+    NoMemory,         // the sink had no block for the pixels
+    NoPixels,         // the file ends before the pixel data does
+};
+
+// ReadBmp, telling why.
+BmpVerdict ReadBmpVerdict(ByteSource& source, PixelSink& pixels, BmpPicture& picture);
+
 }  // namespace launcher

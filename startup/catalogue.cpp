@@ -1,6 +1,7 @@
 #include "startup/catalogue.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -70,6 +71,17 @@ bool EntryCatalogue::Append(std::unique_ptr<LaunchEntry> entry) {
     }
     entries_[count_++] = std::move(entry);
     return true;
+}
+
+std::span<const EntryKey> EntryKeys() {
+    static const auto kKeys = [] {
+        std::array<EntryKey, std::size(kFields)> keys{};
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            keys[i] = {kFields[i].key, kFields[i].readSize};
+        }
+        return keys;
+    }();
+    return kKeys;
 }
 
 void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "startup/command_line.h"
@@ -50,6 +52,15 @@ private:
     std::size_t count_ = 0;
     std::size_t capacity_ = 0;
 };
+
+struct EntryKey {
+    std::string_view name;
+    std::size_t readSize;
+};
+
+// What LoadEntries reads from each section, in its order: for tools that
+// explain a settings file.
+std::span<const EntryKey> EntryKeys();
 
 // Appends the entries of [Entry1] .. [Entry<numEntries>].
 void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,

@@ -56,6 +56,35 @@ std::int32_t AtMost(std::int32_t value, std::int32_t limit) { return value > lim
 
 }  // namespace
 
+std::span<const OptionKey> OptionKeys() {
+    using K = OptionKind;
+    static constexpr OptionKey kKeys[] = {
+        {"Caption", K::Text, kTextSize},
+        {"MainWindowWidth", K::Integer, 0},
+        {"MainWindowHeight", K::Integer, 0},
+        {"MainWindowFont", K::Integer, 0},
+        {"UseCtl3D", K::Flag, 0},
+        {"SortList", K::Flag, 0},
+        {"AskBeforeInstall", K::Flag, 0},
+        {"ShowInfoButton", K::Flag, 0},
+        {"CloseOnInstall", K::Flag, 0},
+        {"MultiInstance", K::Flag, 0},
+        {"SplashBMP", K::Text, kFileSize},
+        {"SplashTimeout", K::Integer, 0},
+        {"SplashWAV", K::Text, kFileSize},
+        {"LBTextColor", K::ColorText, kColorSize},
+        {"LBBackColor", K::ColorText, kColorSize},
+        {"LBSelTextColor", K::ColorText, kColorSize},
+        {"LBSelBackColor", K::ColorText, kColorSize},
+        {"LBLineFormat", K::Text, kTextSize},
+        {"BackBMP", K::Text, kFileSize},
+        {"BackColor", K::ColorText, kColorSize},
+        {"NumEntries", K::Integer, 0},
+        {"AutoSelect", K::Integer, 0},
+    };
+    return kKeys;
+}
+
 void ExpandMacros(std::string& text, const StartupPaths& paths) {
     ReplaceAll(text, "$CURRENTPATH$", paths.ProgramDir);
     ReplaceAll(text, "$CURRENTDRIVE$", paths.ProgramDrive);

@@ -1,8 +1,11 @@
 // The [Options] section after defaults, clamps and macro expansion.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "startup/command_line.h"
 #include "startup/settings_reader.h"
@@ -39,6 +42,17 @@ struct LauncherOptions {
 };
 
 LauncherOptions LoadOptions(const SettingsReader& settings, const StartupPaths& paths);
+
+enum class OptionKind { Text, Integer, Flag, ColorText };  // ColorText: RRRGGGBBB
+
+struct OptionKey {
+    std::string_view name;
+    OptionKind kind;
+    std::size_t readSize;  // handed to the reader for texts and colours; 0 for numbers
+};
+
+// What LoadOptions reads, in its order: for tools that explain a settings file.
+std::span<const OptionKey> OptionKeys();
 
 // Every "$CURRENTPATH$", then every "$CURRENTDRIVE$" (case-sensitive).
 void ExpandMacros(std::string& text, const StartupPaths& paths);

@@ -5,6 +5,12 @@
 namespace launcher {
 
 std::string InstallerDirectory(std::string_view installApp) {
+    // A quoted program (a path with blanks) has its folder inside the quotes;
+    // from the outside it would start with the quote and never be entered.
+    if (installApp.size() > 1 && installApp.front() == '"') {
+        const std::size_t close = installApp.find('"', 1);
+        if (close != std::string_view::npos) installApp = installApp.substr(1, close - 1);
+    }
     std::size_t end = installApp.rfind('\\');
     if (end == std::string_view::npos) end = installApp.rfind(':');
     if (end == std::string_view::npos) return {};

@@ -15,7 +15,7 @@ inline constexpr char kExecuteErrorCaption[] = "Execute Error";
 
 // The folder an installer runs in: InstallApp up to and including its last
 // backslash, else its last colon, else nothing. The whole text counts,
-// arguments included, as it always has.
+// arguments included, as it always has; only a quoted program is looked into.
 std::string InstallerDirectory(std::string_view installApp);
 
 // The folder to make current: one trailing backslash goes, except after a

@@ -61,6 +61,9 @@ bool FileExists(const std::string& path) {
 bool StartThroughShell(const std::string& commandLine, const std::string& directory) {
     const ProgramAndArguments split = SplitCommandLine(commandLine, &FileExists);
     if (split.program.empty()) return false;
+    // A folder would open in a file browser that stays behind: no installer there.
+    const DWORD attributes = GetFileAttributesA(split.program.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
     const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     SHELLEXECUTEINFOA info{};
     info.cbSize = sizeof info;

@@ -61,6 +61,8 @@ struct ColumnFields {
     std::string width;
     std::string align;
     std::string color;
+    int commas = 0;
+    std::string lost;
 };
 
 // A split that finds no comma empties both its parts, so a column with fewer
@@ -70,30 +72,47 @@ ColumnFields SplitColumn(const std::string& column) {
     ColumnFields fields;
     std::string afterField;
     std::string afterWidth;
-    SplitAt(column, ",", fields.field, afterField);
-    SplitAt(afterField, ",", fields.width, afterWidth);
-    SplitAt(afterWidth, ",", fields.align, fields.color);
+    if (!SplitAt(column, ",", fields.field, afterField)) {
+        fields.lost = column;
+    } else if (!SplitAt(afterField, ",", fields.width, afterWidth)) {
+        fields.commas = 1;
+        fields.lost = afterField;
+    } else if (!SplitAt(afterWidth, ",", fields.align, fields.color)) {
+        fields.commas = 2;
+        fields.lost = afterWidth;
+    } else {
+        fields.commas = 3;
+    }
     TrimSpaces(fields.field);
     TrimSpaces(fields.width);
     TrimSpaces(fields.align);
     TrimSpaces(fields.color);
+    TrimSpaces(fields.lost);
     return fields;
 }
 
-// Neither part is trimmed: "2 " is no width.
+// The appended ";" ends the last column, so every column ends in one.
+template <typename Visit>
+void ForEachColumn(std::string_view format, Visit&& visit) {
+    std::string work(format);
+    work.push_back(';');
+    std::string column;
+    std::string rest;
+    while (SplitAt(work, ";", column, rest)) {
+        work.swap(rest);
+        if (TrimSpaces(column).empty()) continue;
+        visit(column, SplitColumn(column));
+    }
+}
+
 std::optional<SeparatorRule> RuleFor(const std::string& separator, Color optionTextColor,
                                      ItemRect item) {
-    std::string widthText;
-    std::string colorText;
-    if (!SplitAt(separator, ",", widthText, colorText)) widthText = separator;
-    Color color = ParseColor(colorText);
-    const IntConversion width = TextToInt(widthText);
-    if (width.errorPos != 0 || width.value < 1 || width.value > 10) return std::nullopt;
-    if (color == kColorNotSet) color = optionTextColor;
+    const SeparatorReading reading = ReadSeparator(separator);
+    if (!reading.draws) return std::nullopt;
 
     SeparatorRule rule;
-    rule.width = width.value;
-    rule.color = color;
+    rule.width = reading.width.value;
+    rule.color = reading.color == kColorNotSet ? optionTextColor : reading.color;
     rule.fromX = item.left - 10;
     rule.toX = item.right + 10;
     rule.y = item.top + (item.bottom - item.top) / 2;
@@ -105,18 +124,9 @@ void LayOutColumns(const LaunchEntry& entry, std::string_view format, ItemRect i
     const auto available = static_cast<std::int16_t>(item.right - item.left - 4);
     std::int16_t x = 2;
 
-    // The appended ";" ends the last column, so every column ends in one.
-    std::string work(format);
-    work.push_back(';');
-    std::string column;
-    std::string rest;
-    while (SplitAt(work, ";", column, rest)) {
-        work.swap(rest);
-        if (TrimSpaces(column).empty()) continue;
-        const ColumnFields fields = SplitColumn(column);
-
+    ForEachColumn(format, [&](const std::string&, const ColumnFields& fields) {
         const IntConversion percent = TextToInt(fields.width);
-        if (percent.errorPos != 0) continue;  // takes no room either
+        if (percent.errorPos != 0) return;  // takes no room either
         const std::int16_t columnWidth =
             Saturate16(std::trunc(static_cast<long double>(available) / 100.0L *
                                   static_cast<long double>(percent.value)));
@@ -129,10 +139,45 @@ void LayOutColumns(const LaunchEntry& entry, std::string_view format, ItemRect i
         if (const std::string* text = FieldText(entry, fields.field)) laid.text = *text;
         laid.alignment = AlignmentOf(fields.align);
         laid.color = ParseColor(fields.color);
-    }
+    });
 }
 
 }  // namespace
+
+std::vector<ColumnReading> ReadLineFormat(std::string_view format) {
+    std::vector<ColumnReading> readings;
+    ForEachColumn(format, [&](const std::string& column, const ColumnFields& fields) {
+        ColumnReading& reading = readings.emplace_back();
+        reading.column = column;
+        reading.field = fields.field;
+        reading.width = fields.width;
+        reading.align = fields.align;
+        reading.color = fields.color;
+        reading.commas = fields.commas;
+        reading.lost = fields.lost;
+        reading.percent = TextToInt(fields.width);
+        reading.namesText = EqualsIgnoringAsciiCase(fields.field, "$BLANK$") ||
+                            FieldText(LaunchEntry{}, fields.field) != nullptr;
+        reading.knownAlignment = EqualsIgnoringAsciiCase(fields.align, "L") ||
+                                 EqualsIgnoringAsciiCase(fields.align, "C") ||
+                                 EqualsIgnoringAsciiCase(fields.align, "R");
+        reading.colorValue = ParseColor(fields.color);
+    });
+    return readings;
+}
+
+// Neither part is trimmed: "2 " is no width.
+SeparatorReading ReadSeparator(std::string_view separator) {
+    SeparatorReading reading;
+    if (!SplitAt(separator, ",", reading.widthText, reading.colorText)) {
+        reading.widthText = separator;
+    }
+    reading.color = ParseColor(reading.colorText);
+    reading.width = TextToInt(reading.widthText);
+    reading.draws =
+        reading.width.errorPos == 0 && reading.width.value >= 1 && reading.width.value <= 10;
+    return reading;
+}
 
 LineLayout LayOutLine(const LaunchEntry& entry, std::string_view optionFormat,
                       Color optionTextColor, ItemRect item) {

@@ -54,6 +54,36 @@ struct LineLayout {
     std::optional<SeparatorRule> separator;
 };
 
+// How LayOutLine reads one column of a format: for tools that explain a
+// format to its author.
+struct ColumnReading {
+    std::string column;  // trimmed, as split off at its ";"
+    std::string field;   // the four fields, trimmed
+    std::string width;
+    std::string align;
+    std::string color;
+    int commas = 0;                   // of the three that split a column
+    std::string lost;                 // what a split that found no comma dropped, trimmed
+    IntConversion percent;            // an errorPos drops the column: not drawn, no room taken
+    bool namesText = false;           // FIELD is $BLANK$ or one of the entry's texts
+    bool knownAlignment = false;      // ALIGN is L, C or R
+    Color colorValue = kColorNotSet;  // of COLOR
+};
+
+// The columns in format order, empty ones skipped as LayOutLine skips them.
+std::vector<ColumnReading> ReadLineFormat(std::string_view format);
+
+// How LayOutLine reads a Separator value.
+struct SeparatorReading {
+    std::string widthText;  // before the first ",", else the whole value
+    std::string colorText;
+    IntConversion width;
+    Color color = kColorNotSet;
+    bool draws = false;  // the width converts and lies in 1..10
+};
+
+SeparatorReading ReadSeparator(std::string_view separator);
+
 // The entry's own LBLineFormat, else optionFormat; a separator entry ignores
 // both. optionTextColor colours a separator that has no colour of its own.
 LineLayout LayOutLine(const LaunchEntry& entry, std::string_view optionFormat,

@@ -11,6 +11,7 @@ namespace {
 using launcher::BmpPicture;
 using launcher::NamesNoPicture;
 using launcher::ReadBmp;
+using launcher::ReadBmpVerdict;
 
 // The fields a test varies; the rest of the file is filled in as a picture
 // editor would write it.
@@ -262,6 +263,8 @@ TEST(ReadBmp, FailsWhenTheImageSizeIsNotAPositive32BitValue) {
         {8, 100, 0},
         {8, 100, -50},
         {8, -100, 50},
+        {8, -100, -50},        // both negative: the product alone would look valid
+        {1, -247, -1},
         {1, -1, 5},            // rows of 0 bytes
         {0, 10, 2},            // likewise: "at most 8 bits" lets 0 through to here
         {8, 0x7FFFFFFF, 1},    // rows of 2^31 bytes
@@ -342,6 +345,39 @@ TEST(ReadBmp, IgnoresTheFileHeader) {
     const Loaded loaded = Load(file);
     ASSERT_TRUE(loaded.ok);
     EXPECT_EQ(loaded.pixels, "ABCDEFGH");
+}
+
+TEST(ReadBmpVerdict, TellsWhyAPictureIsRefused) {
+    using launcher::BmpVerdict;
+    const std::string good = Bmp({.width = 4, .height = 2}, "ABCDEFGH");
+    struct Case {
+        const char* what;
+        std::string file;
+        BmpVerdict verdict;
+    };
+    const Case cases[] = {
+        {"a good picture", good, BmpVerdict::Read},
+        {"17 bytes", good.substr(0, 17), BmpVerdict::NoInfoHeader},
+        {"29 bytes", good.substr(0, 29), BmpVerdict::NoInfoHeader},
+        {"a core header", Bmp({.infoSize = 12}, "ABCDEFGH"), BmpVerdict::OtherHeaderSize},
+        {"24 bits", Bmp({.bits = 24, .tableEntries = 0}, "ABCDEFGHIJKLMNOPQRSTUVWX"),
+         BmpVerdict::TooManyBits},
+        {"a short table", Bmp({.tableEntries = 16}, "ABCDEFGH"), BmpVerdict::NoColorTable},
+        {"top-down", Bmp({.height = -2}, "ABCDEFGH"), BmpVerdict::NoImage},
+        {"no width", Bmp({.width = 0}, "ABCDEFGH"), BmpVerdict::NoImage},
+        {"cut pixels", good.substr(0, good.size() - 1), BmpVerdict::NoPixels},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StringSource source(c.file);
+        VectorSink sink(1 << 20);
+        BmpPicture picture;
+        EXPECT_EQ(ReadBmpVerdict(source, sink, picture), c.verdict);
+    }
+    StringSource source(good);
+    VectorSink noMemory(0);
+    BmpPicture picture;
+    EXPECT_EQ(ReadBmpVerdict(source, noMemory, picture), BmpVerdict::NoMemory);
 }
 
 }  // namespace

@@ -149,6 +149,26 @@ TEST(LoadEntries, ReadsEachFieldWithItsSize) {
     }
 }
 
+TEST(EntryKeys, AreTheKeysReadInTheirOrderWithTheirSizes) {
+    struct Key {
+        const char* name;
+        std::size_t readSize;
+    };
+    const Key expected[] = {
+        {"Name", 100},         {"Description", 100},  {"Location", 80},
+        {"Text1", 100},        {"Text2", 100},        {"Text3", 100},
+        {"InfoTxt", 80},       {"InstallApp", 80},    {"InstallTxt", 80},
+        {"InstallButText", 20}, {"ClipboardText", 100}, {"ClipboardNotifyText", 250},
+        {"Separator", 20},     {"LBLineFormat", 100},
+    };
+    ASSERT_EQ(EntryKeys().size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(EntryKeys()[i].name, expected[i].name);
+        EXPECT_EQ(EntryKeys()[i].readSize, expected[i].readSize);
+    }
+}
+
 TEST(LoadEntries, LocationGetsOneTrailingBackslashUnlessEmpty) {
     struct Case {
         const char* lines;

@@ -18,6 +18,9 @@ TEST(InstallerDirectory, EndsAtTheLastBackslashOrColonOfTheWholeText) {
         {"x:\\disk1\\setup.exe /dir=c:\\apps", "x:\\disk1\\setup.exe /dir=c:\\"},  // arguments count too
         {"\\setup.exe", "\\"},
         {"", ""},
+        {"\"c:\\my tools\\setup.exe\" /q", "c:\\my tools\\"},  // inside the quotes
+        {"\"setup.exe\" /dir=c:\\x", ""},
+        {"\"c:\\unclosed\\setup.exe", "\"c:\\unclosed\\"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.installApp);

@@ -308,5 +308,86 @@ TEST(LayOutSeparator, IgnoresEveryFormatEvenWhenItDrawsNothing) {
     }
 }
 
+TEST(ReadLineFormat, TellsWhatEachColumnKeepsAndLoses) {
+    struct Case {
+        const char* format;
+        const char* column;
+        int commas;
+        const char* lost;
+        int widthErrorPos;
+        bool namesText;
+        bool knownAlignment;
+        Color color;
+    };
+    const Case cases[] = {
+        {"$NAME$,100,L,", "$NAME$,100,L,", 3, "", 0, true, true, kNone},
+        {" $name$ , 50 , r , 000128000 ", "$name$ , 50 , r , 000128000", 3, "", 0, true, true,
+         0x00008000},
+        {"$NAME$,100,L", "$NAME$,100,L", 2, "L", 0, true, false, kNone},
+        {"$NAME$,100", "$NAME$,100", 1, "100", 1, true, false, kNone},
+        {"$NAME$", "$NAME$", 0, "$NAME$", 1, false, false, kNone},  // FIELD goes too
+        {"$NAME$,50%,L,", "$NAME$,50%,L,", 3, "", 3, true, true, kNone},
+        {"Hello,100,Left,255,0,0", "Hello,100,Left,255,0,0", 3, "", 0, false, false, kNone},
+        {"$BLANK$,30,c,", "$BLANK$,30,c,", 3, "", 0, true, true, kNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "format \"" << c.format << "\"");
+        const std::vector<ColumnReading> readings = ReadLineFormat(c.format);
+        ASSERT_EQ(readings.size(), 1u);
+        const ColumnReading& r = readings[0];
+        EXPECT_EQ(r.column, c.column);
+        EXPECT_EQ(r.commas, c.commas);
+        EXPECT_EQ(r.lost, c.lost);
+        EXPECT_EQ(r.percent.errorPos, c.widthErrorPos);
+        EXPECT_EQ(r.namesText, c.namesText);
+        EXPECT_EQ(r.knownAlignment, c.knownAlignment);
+        EXPECT_EQ(r.colorValue, c.color);
+    }
+}
+
+TEST(ReadLineFormat, SplitsFieldsAndSkipsEmptyColumnsAsTheLayoutDoes) {
+    const std::vector<ColumnReading> readings =
+        ReadLineFormat(";; $TEXT1$ ,-5, R ,255,0,0 ;  ;$DESCRIPTION$,$32,L,;");
+    ASSERT_EQ(readings.size(), 2u);
+    EXPECT_EQ(readings[0].field, "$TEXT1$");
+    EXPECT_EQ(readings[0].width, "-5");
+    EXPECT_EQ(readings[0].percent.value, -5);
+    EXPECT_EQ(readings[0].align, "R");
+    EXPECT_EQ(readings[0].color, "255,0,0");
+    EXPECT_EQ(readings[0].colorValue, kNone);
+    EXPECT_EQ(readings[1].field, "$DESCRIPTION$");
+    EXPECT_EQ(readings[1].percent.value, 50);
+    EXPECT_TRUE(ReadLineFormat(" ; ;").empty());
+}
+
+TEST(ReadSeparator, DrawsOnlyForAnUntrimmedWidthOfOneToTen) {
+    struct Case {
+        const char* value;
+        const char* widthText;
+        const char* colorText;
+        int widthErrorPos;
+        bool draws;
+        Color color;
+    };
+    const Case cases[] = {
+        {"2", "2", "", 0, true, kNone},
+        {"10,000000255", "10", "000000255", 0, true, 0x00FF0000},
+        {"0", "0", "", 0, false, kNone},
+        {"11", "11", "", 0, false, kNone},
+        {"2 ,000000255", "2 ", "000000255", 2, false, 0x00FF0000},
+        {"2, 000000255", "2", " 000000255", 0, true, kNone},
+        {"thick", "thick", "", 1, false, kNone},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "separator \"" << c.value << "\"");
+        const SeparatorReading r = ReadSeparator(c.value);
+        EXPECT_EQ(r.widthText, c.widthText);
+        EXPECT_EQ(r.colorText, c.colorText);
+        EXPECT_EQ(r.width.errorPos, c.widthErrorPos);
+        EXPECT_EQ(r.draws, c.draws);
+        EXPECT_EQ(r.color, c.color);
+    }
+}
+
 }  // namespace
 }  // namespace launcher

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 
 namespace launcher {
@@ -318,6 +319,47 @@ TEST(ExpandMacros, PathFirstThenDrive) {
         std::string text = c.text;
         ExpandMacros(text, c.paths);
         EXPECT_EQ(text, c.expanded);
+    }
+}
+
+// Every field, so that a test sees whatever a key changed.
+std::string Rendered(const LauncherOptions& o) {
+    std::ostringstream out;
+    out << o.Caption << '|' << o.MainWindowWidth << '|' << o.MainWindowHeight << '|'
+        << o.MainWindowFont << '|' << o.UseCtl3D << o.SortList << o.AskBeforeInstall
+        << o.ShowInfoButton << o.CloseOnInstall << o.MultiInstance << '|' << o.SplashBMP << '|'
+        << o.SplashTimeout << '|' << o.SplashWAV << '|' << o.LBTextColor << '|' << o.LBBackColor
+        << '|' << o.LBSelTextColor << '|' << o.LBSelBackColor << '|' << o.BackBMP << '|'
+        << o.BackColor << '|' << o.LBLineFormat << '|' << o.NumEntries << '|' << o.AutoSelect;
+    return out.str();
+}
+
+TEST(OptionKeys, EachIsReadAsItsKindSays) {
+    const std::string defaults = Rendered(Load(""));
+    ASSERT_EQ(OptionKeys().size(), 22u);
+    for (const OptionKey& key : OptionKeys()) {
+        SCOPED_TRACE(key.name);
+        const std::string name(key.name);
+        switch (key.kind) {
+        case OptionKind::Text: {
+            const std::string loaded = Rendered(Load(name + "=" + std::string(150, 'x')));
+            EXPECT_NE(loaded.find(std::string(key.readSize - 1, 'x')), std::string::npos);
+            EXPECT_EQ(loaded.find(std::string(key.readSize, 'x')), std::string::npos);
+            break;
+        }
+        case OptionKind::ColorText:
+            EXPECT_EQ(key.readSize, 80u);
+            EXPECT_NE(Rendered(Load(name + "=000000001")), defaults);
+            EXPECT_EQ(Rendered(Load(name + "=0,0,1")), defaults);
+            break;
+        case OptionKind::Flag:
+            EXPECT_NE(Rendered(Load(name + "=1")), Rendered(Load(name + "=0")));
+            EXPECT_EQ(Rendered(Load(name + "=2")), Rendered(Load(name + "=0")));
+            break;
+        case OptionKind::Integer:
+            EXPECT_NE(Rendered(Load(name + "=57")), Rendered(Load(name + "=58")));
+            break;
+        }
     }
 }
 

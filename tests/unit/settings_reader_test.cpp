@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace launcher {
 namespace {
@@ -384,6 +385,88 @@ TEST(SettingsReader, FindsEveryKeyOfManySections) {
     EXPECT_EQ(reader.GetString("Entry3000", "Name", "D", 100), "Name 3000");
     EXPECT_EQ(reader.GetString("Entry3001", "Name", "D", 100), "D");
     EXPECT_EQ(reader.GetString("Entry1", "Text1", "D", 100), "D");
+}
+
+// What an explaining tool sees of a file, line by line.
+struct ListedLine {
+    std::size_t number;
+    bool isSection;
+    std::string name;
+    bool hasEquals;
+    std::string value;
+    bool counts;
+};
+
+void ExpectListed(const std::string& file, const std::vector<ListedLine>& expected,
+                  SettingsReader::WideToAnsi toAnsi = nullptr) {
+    const std::vector<SettingsLine> lines = SettingsReader::ListLines(file, toAnsi);
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "listed line " << i << ": " << expected[i].name);
+        EXPECT_EQ(lines[i].number, expected[i].number);
+        EXPECT_EQ(lines[i].isSection, expected[i].isSection);
+        EXPECT_EQ(lines[i].name, expected[i].name);
+        EXPECT_EQ(lines[i].hasEquals, expected[i].hasEquals);
+        EXPECT_EQ(lines[i].value, expected[i].value);
+        EXPECT_EQ(lines[i].counts, expected[i].counts);
+    }
+}
+
+TEST(SettingsReaderListLines, NumbersLinesAsAnEditorDoes) {
+    // CR LF, LF, a lone CR, and runs of them with empty lines between.
+    ExpectListed("a=1\r\nb=2\nc=3\rd=4\r\n\r\ne=5\n\n\nf=6\n\r\ng=7",
+                 {{1, false, "a", true, "1", true},
+                  {2, false, "b", true, "2", true},
+                  {3, false, "c", true, "3", true},
+                  {4, false, "d", true, "4", true},
+                  {6, false, "e", true, "5", true},
+                  {9, false, "f", true, "6", true},
+                  {11, false, "g", true, "7", true}});
+}
+
+TEST(SettingsReaderListLines, MarksWhatNoQueryCanReach) {
+    const std::string file =
+        "early=1\r\n"
+        "[Options]\r\n"
+        "  SortList = 1 \r\n"
+        "sortlist=0\r\n"
+        "; a comment\r\n"
+        "Caption\r\n"
+        "caption=never\r\n"
+        "[Entry1\r\n"
+        "[options] trailing text\r\n"
+        "Caption=merged? no\r\n"
+        "[]\r\n"
+        "early=2\r\n"
+        "[Entry1]\r\n"
+        "Name=x \0y\r\n"s;
+    ExpectListed(file, {{1, false, "early", true, "1", true},
+                        {2, true, "Options", false, "", true},
+                        {3, false, "SortList", true, "1", true},
+                        {4, false, "sortlist", true, "0", false},
+                        {5, false, "; a comment", false, "", true},
+                        {6, false, "Caption", false, "", true},
+                        {7, false, "caption", true, "never", false},
+                        {8, false, "[Entry1", false, "", true},
+                        {9, true, "options", false, "", false},
+                        {10, false, "Caption", true, "merged? no", false},
+                        {11, true, "", false, "", false},
+                        {12, false, "early", true, "2", false},
+                        {13, true, "Entry1", false, "", true},
+                        {14, false, "Name", true, "x ", true}});
+    // The lines marked as counting are the ones the queries answer from.
+    const SettingsReader reader = SettingsReader::FromBytes(file);
+    EXPECT_EQ(reader.GetString("", "early", "D", 100), "1");
+    EXPECT_EQ(reader.GetString("Options", "SortList", "D", 100), "1");
+    EXPECT_EQ(reader.GetString("Options", "Caption", "D", 100), "D");
+    EXPECT_EQ(reader.GetString("Entry1", "Name", "D", 100), "x ");
+}
+
+TEST(SettingsReaderListLines, NumbersTheDecodedTextOfUnicodeFiles) {
+    const std::string utf16 = "\xff\xfe[\0S\0]\0\r\0\n\0\r\0\n\0k\0=\0\xe9\0"s;
+    ExpectListed(utf16, {{1, true, "S", false, "", true}, {3, false, "k", true, "\xe9", true}});
+    ExpectListed("\xef\xbb\xbf[S]\n\nk=\xc3\xa9\n",
+                 {{1, true, "S", false, "", true}, {3, false, "k", true, "\xe9", true}});
 }
 
 }  // namespace

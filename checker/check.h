@@ -1,0 +1,52 @@
+// The collection checker: reads a collection with the launcher's own code and
+// says, one finding each, what the launcher would keep silent about.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace launcher {
+
+// Errors are things the launcher would visibly fail at (a missing installer,
+// a picture it refuses); warnings are settings it silently reads otherwise
+// than they are written; notes are what the checker could not look at.
+enum class Severity { Note, Warning, Error };
+
+struct Finding {
+    std::string file;      // in the collection, "/" between folders
+    std::size_t line = 0;  // 1-based; 0 for the file as a whole
+    Severity severity = Severity::Warning;
+    std::string message;  // the offending text quoted
+    std::string hint;     // empty when none helps
+};
+
+// The files of a collection. Paths are relative to its folder, with "/"
+// between names, and match names whatever the case of A to Z, as the
+// launcher's file system does.
+class CollectionFiles {
+public:
+    // The whole file, or nothing when no file has that path (a folder neither).
+    virtual std::optional<std::string> Read(const std::string& path) const = 0;
+    virtual bool Exists(const std::string& path) const = 0;
+
+protected:
+    ~CollectionFiles() = default;
+};
+
+// switches are the launcher's own (/I=file, /S, /O) as its command line
+// would hold them. The collection is taken for the root of drive D: with the
+// launcher started there, as from a CD. Findings come in file and line order.
+std::vector<Finding> CheckCollection(const CollectionFiles& files, std::string_view switches);
+
+// 2 with any error, else 1 with any warning, else 0.
+int ExitCodeFor(const std::vector<Finding>& findings);
+
+// "file:line: severity: message; hint", the file after folderPrefix.
+std::string FormatFinding(const Finding& finding, std::string_view folderPrefix);
+// One JSON document with every finding and the counts of each severity.
+std::string FormatJson(const std::vector<Finding>& findings, std::string_view folderPrefix);
+
+}  // namespace launcher

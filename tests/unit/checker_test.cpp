@@ -1,0 +1,609 @@
+#include "checker/check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "startup/text.h"
+
+namespace launcher {
+namespace {
+
+using namespace std::string_literals;
+
+// A collection in memory: paths folded as the launcher's file system folds them.
+class MemoryFiles final : public CollectionFiles {
+public:
+    MemoryFiles(std::initializer_list<std::pair<std::string, std::string>> files) {
+        for (const auto& [path, bytes] : files) files_[Folded(path)] = bytes;
+    }
+
+    std::optional<std::string> Read(const std::string& path) const override {
+        const auto found = files_.find(Folded(path));
+        if (found == files_.end()) return std::nullopt;
+        return found->second;
+    }
+    bool Exists(const std::string& path) const override { return Read(path).has_value(); }
+
+private:
+    static std::string Folded(std::string path) {
+        LowerAscii(path);
+        return path;
+    }
+    std::map<std::string, std::string> files_;
+};
+
+std::vector<std::string> Lines(const CollectionFiles& files, std::string_view switches = {}) {
+    std::vector<std::string> lines;
+    for (const Finding& finding : CheckCollection(files, switches)) {
+        lines.push_back(FormatFinding(finding, ""));
+    }
+    return lines;
+}
+
+// Settings lines end in CR LF, as a Windows editor writes them.
+std::string Ini(std::initializer_list<const char*> lines) {
+    std::string text;
+    for (const char* line : lines) text += std::string(line) + "\r\n";
+    return text;
+}
+
+void Put16(std::string& out, std::uint32_t value) {
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>((value >> 8) & 0xFF);
+}
+
+void Put32(std::string& out, std::uint32_t value) {
+    Put16(out, value & 0xFFFF);
+    Put16(out, value >> 16);
+}
+
+struct Picture {
+    std::uint32_t infoSize = 40;
+    std::uint16_t bits = 8;
+    std::int32_t width = 4;
+    std::int32_t height = 2;
+    std::uint32_t compression = 0;
+    std::uint32_t colorsUsed = 0;
+    std::size_t tableEntries = 256;
+    std::int32_t pixelBytes = 8;  // 4 x 2 at 8 bits
+    std::uint32_t dataOffset = 1078;
+};
+
+std::string Bmp(const Picture& p) {
+    std::string out = "BM";
+    Put32(out, 0);
+    Put32(out, 0);
+    Put32(out, p.dataOffset);
+    Put32(out, p.infoSize);
+    Put32(out, static_cast<std::uint32_t>(p.width));
+    Put32(out, static_cast<std::uint32_t>(p.height));
+    Put16(out, 1);
+    Put16(out, p.bits);
+    Put32(out, p.compression);
+    for (int i = 0; i < 3; ++i) Put32(out, 0);
+    Put32(out, p.colorsUsed);
+    Put32(out, 0);
+    out += std::string(4 * p.tableEntries, '\x40');
+    return out + std::string(static_cast<std::size_t>(p.pixelBytes), '\x11');
+}
+
+const std::string kWave = "RIFF\x24\0\0\0WAVEfmt "s;
+
+// Every test: one small collection, the exact lines the checker prints.
+void ExpectLines(const CollectionFiles& files, const std::vector<std::string>& expected,
+                 std::string_view switches = {}) {
+    EXPECT_EQ(Lines(files, switches), expected);
+}
+
+TEST(CheckCollection, CleanCollectionHasNoFindings) {
+    const MemoryFiles files{
+        {"launcher.ini",
+         Ini({"; the whole collection", "[Options]", "Caption=Demo CD", "SortList=1",
+              "LBTextColor=000000128", "SplashBMP=$CURRENTPATH$\\Pics\\Splash.bmp",
+              "SplashWAV=$CURRENTPATH$\\chime.wav", "NumEntries=2", "AutoSelect=2", "[Entry1]",
+              "Name=Editor", "InstallApp=$CURRENTPATH$\\editor\\setup.exe /q",
+              "InfoTxt=editor\\info.txt", "[Entry2]", "Separator=2,000000255"})},
+        {"pics/splash.bmp", Bmp({})},
+        {"chime.wav", kWave},
+        {"editor/setup.exe", "MZ"},
+        {"editor/info.txt", "An editor.\r\nFor text.\r\n"},
+    };
+    ExpectLines(files, {});
+    EXPECT_EQ(ExitCodeFor(CheckCollection(files, "")), 0);
+}
+
+TEST(CheckCollection, ColoursThatAreNotRrrGggBbb) {
+    ExpectLines(MemoryFiles{{"launcher.ini", Ini({"[Options]", "LBTextColor=255,0,0",
+                                                  "LBBackColor=#FF8000", "LBSelTextColor=25500000",
+                                                  "LBSelBackColor=$FF000000", "BackColor="})}},
+                {"launcher.ini:2: warning: LBTextColor \"255,0,0\" is not a colour: the system "
+                 "colour is used instead; write 255000000",
+                 "launcher.ini:3: warning: LBBackColor \"#FF8000\" is not a colour: the system "
+                 "colour is used instead; write 255128000",
+                 "launcher.ini:4: warning: LBSelTextColor \"25500000\" is not a colour: the system "
+                 "colour is used instead; write RRRGGGBBB, three digits each for red, green and "
+                 "blue: 255000000 is red"});
+}
+
+TEST(CheckCollection, LineFormatColumnsThatAreDroppedOrLoseTheirFields) {
+    ExpectLines(
+        MemoryFiles{
+            {"launcher.ini",
+             Ini({"[Options]", "LBLineFormat=$NAME$;$NAME$,40;$DESCRIPTION$,50%,L,;$TEXT1$,30,L",
+                  "NumEntries=1", "[Entry1]", "Name=A", "InstallApp=a.exe",
+                  "LBLineFormat=Name,60,Left,255,0,0;$TEXT2$,0,R,;$TXT3$,-10,C,;$BLANK$,60,C,"})},
+            {"a.exe", "MZ"}},
+        {"launcher.ini:2: warning: LBLineFormat column \"$NAME$\" is dropped: it has no width; a "
+         "column is FIELD,WIDTH,ALIGN,COLOR, as in \"$NAME$,100,L,\"",
+         "launcher.ini:2: warning: LBLineFormat column \"$NAME$,40\" is dropped: its width counts "
+         "only before a second comma; write \"$NAME$,40,,\"",
+         "launcher.ini:2: warning: LBLineFormat column \"$DESCRIPTION$,50%,L,\" is dropped: its "
+         "width \"50%\" is not a whole number; write 50",
+         "launcher.ini:2: warning: LBLineFormat column \"$TEXT1$,30,L\" loses \"L\": alignment and "
+         "colour count only after a third comma, so it is centred; write \"$TEXT1$,30,L,\"",
+         "launcher.ini:4: warning: [Entry1] shows an empty line in the list: its line format shows "
+         "none of its texts",
+         "launcher.ini:7: warning: LBLineFormat column \"Name,60,Left,255,0,0\" shows nothing: "
+         "\"Name\" is not a field; did you mean \"$NAME$\"?",
+         "launcher.ini:7: warning: LBLineFormat column \"Name,60,Left,255,0,0\" is centred: "
+         "alignment \"Left\" is not L, C or R; write L",
+         "launcher.ini:7: warning: LBLineFormat column \"Name,60,Left,255,0,0\" keeps the list's "
+         "text colour: \"255,0,0\" is not a colour; write 255000000",
+         "launcher.ini:7: warning: LBLineFormat column \"$TEXT2$,0,R,\" has width 0 and shows "
+         "nothing",
+         "launcher.ini:7: warning: LBLineFormat column \"$TXT3$,-10,C,\" shows nothing: \"$TXT3$\" "
+         "is not a field; did you mean \"$TEXT3$\"?",
+         "launcher.ini:7: warning: LBLineFormat column \"$TXT3$,-10,C,\" has a negative width: it "
+         "draws over the columns before it",
+         "launcher.ini:7: warning: LBLineFormat widths add up to 110 percent: the columns run past "
+         "the right edge of the list"});
+}
+
+TEST(CheckCollection, FormatsThatDrawNothing) {
+    ExpectLines(MemoryFiles{{"launcher.ini",
+                             Ini({"[Options]", "LBLineFormat=$NAME$,x", "NumEntries=2", "[Entry1]",
+                                  "InstallApp=a.exe", "LBLineFormat=$NAME$,100,L,", "[Entry2]",
+                                  "Name=Two", "InstallApp=a.exe"})},
+                            {"a.exe", "MZ"}},
+                {"launcher.ini:2: warning: LBLineFormat column \"$NAME$,x\" is dropped: its width "
+                 "counts only before a second comma; write \"$NAME$,x,,\"",
+                 "launcher.ini:2: warning: LBLineFormat \"$NAME$,x\" draws no column: the list "
+                 "line is empty",
+                 "launcher.ini:4: warning: [Entry1] shows an empty line in the list: its line "
+                 "format shows none of its texts"});
+}
+
+TEST(CheckCollection, SeparatorsThatDrawNothingOrLoseTheirColour) {
+    ExpectLines(
+        MemoryFiles{
+            {"launcher.ini", Ini({"[Options]", "NumEntries=4", "[Entry1]", "Separator=2 ,000000255",
+                                  "[Entry2]", "Separator=11", "[Entry3]", "Separator=2, 000000255",
+                                  "LBLineFormat=$NAME$,100,L,", "[Entry4]", "Separator=thick"})}},
+        {"launcher.ini:4: warning: Separator \"2 ,000000255\" draws nothing: its width \"2 \" is "
+         "not a whole number; remove the blanks: \"2,000000255\"",
+         "launcher.ini:6: warning: Separator \"11\" draws nothing: its width must be 1 to 10",
+         "launcher.ini:8: warning: Separator \"2, 000000255\" is drawn in the list's text colour: "
+         "\" 000000255\" is not a colour; remove the blanks: \"2,000000255\"",
+         "launcher.ini:9: warning: LBLineFormat of [Entry3] is ignored: the entry is a separator",
+         "launcher.ini:11: warning: Separator \"thick\" draws nothing: its width \"thick\" is not "
+         "a whole number"});
+}
+
+TEST(CheckCollection, KeysNoPartOfTheLauncherReads) {
+    ExpectLines(
+        MemoryFiles{
+            {"launcher.ini", Ini({"Caption=Too early", "[Options]", "SortLst=1", "Name=Misplaced",
+                                  "; a comment", "# another", "NumEntrys=1", "=orphan", "[Entry1",
+                                  "Captoin=x", "[Entry1]", "Nmae=Typo", "LBTextColor=000000255",
+                                  "InstallApp=a.exe", "Description", "[Option]", "[]"})},
+            {"a.exe", "MZ"}},
+        {"launcher.ini:1: warning: line \"Caption=Too early\" is before the first section and is "
+         "never read; move it into [Options]",
+         "launcher.ini:3: warning: key \"SortLst\" is not read in [Options]; did you mean "
+         "\"SortList\"?",
+         "launcher.ini:4: warning: key \"Name\" is not read in [Options]; \"Name\" is read in "
+         "[EntryN] sections only",
+         "launcher.ini:7: warning: key \"NumEntrys\" is not read in [Options]; did you mean "
+         "\"NumEntries\"?",
+         "launcher.ini:8: warning: line \"=orphan\" has no key name and is never read",
+         "launcher.ini:9: warning: \"[Entry1\" is not a section header: it has no \"]\"; write "
+         "\"[Entry1]\"",
+         "launcher.ini:10: warning: key \"Captoin\" is not read in [Options]; did you mean "
+         "\"Caption\"?",
+         "launcher.ini:11: warning: section [Entry1] is never read: NumEntries is not set, so 0; "
+         "set NumEntries=1 or more",
+         "launcher.ini:16: warning: section [Option] is never read; did you mean [Options]?",
+         "launcher.ini:17: warning: a section named [] is never read"});
+}
+
+TEST(CheckCollection, FlagsThatAreNotZeroOrOne) {
+    ExpectLines(MemoryFiles{{"launcher.ini", Ini({"[Options]", "UseCtl3D=yes", "SortList=2",
+                                                  "ShowInfoButton=", "CloseOnInstall=1",
+                                                  "MultiInstance=01", "AskBeforeInstall=65537"})}},
+                {"launcher.ini:2: warning: UseCtl3D \"yes\" is read as 0, so it is off: a flag is "
+                 "on only when it is 1; write 1 or 0",
+                 "launcher.ini:3: warning: SortList \"2\" is read as 2, so it is off: a flag is on "
+                 "only when it is 1; write 1 or 0",
+                 "launcher.ini:4: warning: ShowInfoButton is empty: the default, on, applies",
+                 "launcher.ini:7: warning: AskBeforeInstall \"65537\" is read as 1, so it is on: a "
+                 "flag is on only when it is 1; write 1 or 0"});
+}
+
+TEST(CheckCollection, NumbersThatAreClampedOrWrapped) {
+    ExpectLines(MemoryFiles{{"launcher.ini",
+                             Ini({"[Options]", "MainWindowWidth=1000", "MainWindowHeight=-1",
+                                  "MainWindowFont=5", "SplashTimeout=400", "AutoSelect=70000",
+                                  "NumEntries=abc"})}},
+                {"launcher.ini:2: warning: MainWindowWidth \"1000\" becomes 300: the window is 50 "
+                 "to 300 percent",
+                 "launcher.ini:3: warning: MainWindowHeight \"-1\" becomes 50: the window is 50 to "
+                 "300 percent",
+                 "launcher.ini:4: warning: MainWindowFont \"5\" selects the first layout: only 2, "
+                 "3 and 4 choose another",
+                 "launcher.ini:5: warning: SplashTimeout \"400\" becomes 300: the splash stays at "
+                 "most 300 seconds",
+                 "launcher.ini:6: warning: AutoSelect \"70000\" does not fit in 16 bits: the "
+                 "launcher reads it as 4464",
+                 "launcher.ini:6: warning: AutoSelect 4464 selects nothing: there are no entries",
+                 "launcher.ini:7: warning: NumEntries \"abc\" is not a decimal number: the "
+                 "launcher reads it as 0"});
+    ExpectLines(
+        MemoryFiles{
+            {"launcher.ini", Ini({"[Options]", "MainWindowWidth=0", "MainWindowHeight=49",
+                                  "MainWindowFont=", "NumEntries=6000", "AutoSelect=0x10"})}},
+        {"launcher.ini:3: warning: MainWindowHeight \"49\" becomes 50: the window is 50 to 300 "
+         "percent",
+         "launcher.ini:4: warning: MainWindowFont is empty: the default, 1, applies",
+         "launcher.ini:5: warning: NumEntries \"6000\" becomes 5000: at most 5000 entries are read",
+         "launcher.ini:5: warning: NumEntries is 5000 but there is no [Entry1] to [Entry5000]: the "
+         "list shows an empty line for each; lower NumEntries or add the sections",
+         "launcher.ini:6: warning: AutoSelect \"0x10\" is not a decimal number: the launcher reads "
+         "it as 16"});
+}
+
+TEST(CheckCollection, ValuesCutByTheirReadSize) {
+    const std::string caption = "Caption=" + std::string(95, 'c') + "ABCDEFGH";
+    const std::string button = "InstallButText=Install the editor now";
+    ExpectLines(
+        MemoryFiles{{"launcher.ini", Ini({"[Options]", caption.c_str(), "NumEntries=1", "[Entry1]",
+                                          "Name=A", "InstallApp=a.exe", button.c_str()})},
+                    {"a.exe", "MZ"}},
+        {"launcher.ini:2: warning: Caption is 103 characters long: the launcher keeps the first 99 "
+         "and loses \"EFGH\"",
+         "launcher.ini:7: warning: InstallButText is 22 characters long: the launcher keeps the "
+         "first 19 and loses \"now\""});
+}
+
+TEST(CheckCollection, EntrySectionsAgainstNumEntries) {
+    ExpectLines(
+        MemoryFiles{{"launcher.ini",
+                     Ini({"[Options]", "NumEntries=6", "AutoSelect=9", "[Entry1]", "Name=One",
+                          "InstallApp=a.exe", "[Entry01]", "Name=Zero one", "[Entry0]", "[Entry2]",
+                          "Name=Two", "InstallApp=a.exe", "[Entry7]", "Name=Seven", "[entry6]",
+                          "Name=Six", "InstallApp=a.exe"})},
+                    {"a.exe", "MZ"}},
+        {"launcher.ini:2: warning: NumEntries is 6 but there is no [Entry3] to [Entry5]: the list "
+         "shows an empty line for each; lower NumEntries or add the sections",
+         "launcher.ini:3: warning: AutoSelect 9 selects nothing: there are only 6 entries",
+         "launcher.ini:7: warning: section [Entry01] is never read: entry sections are numbered "
+         "without leading zeros; rename it [Entry1]",
+         "launcher.ini:9: warning: section [Entry0] is never read: entries count from [Entry1]",
+         "launcher.ini:13: warning: section [Entry7] is never read: NumEntries is 6; set "
+         "NumEntries=7 or more"});
+    ExpectLines(MemoryFiles{{"launcher.ini", Ini({"[Entry1]", "Name=One", "InstallApp=a.exe"})},
+                            {"a.exe", "MZ"}},
+                {"launcher.ini:1: warning: section [Entry1] is never read: NumEntries is not set, "
+                 "so 0; set NumEntries=1 or more"});
+}
+
+TEST(CheckCollection, DuplicatesWhereTheFirstWins) {
+    ExpectLines(MemoryFiles{{"launcher.ini",
+                             Ini({"[Options]", "NumEntries=1", "Caption=First", "CAPTION=Second",
+                                  "[Entry1]", "Name=One", "InstallApp=a.exe", "[options]",
+                                  "SortList=1", "[ENTRY1]", "Name=Again"})},
+                            {"a.exe", "MZ"}},
+                {"launcher.ini:4: warning: key \"CAPTION\" appears again in [Options] and is "
+                 "ignored: the one on line 3 wins",
+                 "launcher.ini:8: warning: section [options] appears again and is ignored: the one "
+                 "on line 1 wins; move its keys into the first one",
+                 "launcher.ini:10: warning: section [ENTRY1] appears again and is ignored: the one "
+                 "on line 5 wins; move its keys into the first one"});
+}
+
+TEST(CheckCollection, EntriesThatCanNeverBeInstalledOrShown) {
+    ExpectLines(
+        MemoryFiles{{"launcher.ini",
+                     Ini({"[Options]", "NumEntries=4", "[Entry1]", "Name=Heading", "[Entry2]",
+                          "Name=Lost", "InfoTxt=lost.txt", "ClipboardText=SERIAL", "[Entry3]",
+                          "InstallApp=a.exe", "[Entry4]", "Name=Four", "InstallApp=a.exe",
+                          "ClipboardNotifyText=The serial is on the clipboard."})},
+                    {"a.exe", "MZ"},
+                    {"lost.txt", "x"}},
+        {"launcher.ini:3: note: [Entry1] is a heading: with neither InstallApp nor InstallTxt, "
+         "Install and Info only beep on it",
+         "launcher.ini:5: warning: [Entry2] can never be installed: it has neither InstallApp nor "
+         "InstallTxt, so its InfoTxt, ClipboardText never take effect",
+         "launcher.ini:9: warning: [Entry3] shows an empty line in the list: its line format shows "
+         "none of its texts",
+         "launcher.ini:14: warning: ClipboardNotifyText is never shown: ClipboardText is empty"});
+}
+
+TEST(CheckCollection, FilesThatDoNotExist) {
+    ExpectLines(
+        MemoryFiles{{"launcher.ini", Ini({"[Options]",
+                                          "SplashBMP=$CURRENTPATH$\\splash.bmp",
+                                          "SplashWAV=$CURRENTDRIVE$\\sounds\\chime.wav",
+                                          "BackBMP=c:\\windows\\back.bmp",
+                                          "NumEntries=5",
+                                          "[Entry1]",
+                                          "Name=One",
+                                          "InstallApp=$CURRENTPATH$\\Disk1\\SETUP.EXE /q",
+                                          "InfoTxt=info\\one.txt",
+                                          "InstallTxt=..\\notes.txt",
+                                          "[Entry2]",
+                                          "Name=Two",
+                                          "InstallApp=notepad.exe readme.txt",
+                                          "[Entry3]",
+                                          "Name=Three",
+                                          "InstallApp=\"disk 3\\setup.exe\" /s",
+                                          "[Entry4]",
+                                          "Name=Four",
+                                          "InstallApp=disk4\\setup /s",
+                                          "[Entry5]",
+                                          "Name=Five",
+                                          "InstallApp=disk 5\\setup.exe"})},
+                    {"disk4/setup.exe", "MZ"},
+                    {"disk 5/setup.exe", "MZ"}},
+        {"launcher.ini:2: error: SplashBMP \"$CURRENTPATH$\\splash.bmp\" names splash.bmp, which "
+         "is not in the collection: the launcher shows \"Splash Error\"",
+         "launcher.ini:3: error: SplashWAV \"$CURRENTDRIVE$\\sounds\\chime.wav\" names "
+         "sounds\\chime.wav, which is not in the collection: the splash is silent",
+         "launcher.ini:4: note: BackBMP \"c:\\windows\\back.bmp\" is outside the collection and is "
+         "not checked",
+         "launcher.ini:8: error: InstallApp \"$CURRENTPATH$\\Disk1\\SETUP.EXE /q\" names "
+         "disk1\\setup.exe, which is not in the collection: Install shows \"Execute Error\"",
+         "launcher.ini:9: error: InfoTxt \"info\\one.txt\" is not in the collection: the Info "
+         "dialog shows no text",
+         "launcher.ini:10: note: InstallTxt \"..\\notes.txt\" is outside the collection and is not "
+         "checked",
+         "launcher.ini:13: warning: InstallApp \"notepad.exe readme.txt\" is not in the "
+         "collection: it starts only if the system finds \"notepad.exe\" on its search path",
+         "launcher.ini:16: error: InstallApp \"\\\"disk 3\\setup.exe\\\" /s\" names disk "
+         "3\\setup.exe, which is not in the collection: Install shows \"Execute Error\""});
+}
+
+TEST(CheckCollection, SplashFilesAreNotCheckedWithTheSplashSwitchedOff) {
+    const MemoryFiles files{
+        {"launcher.ini", Ini({"[Options]", "SplashBMP=splash.bmp", "SplashWAV=chime.wav"})}};
+    ExpectLines(files, {}, "/S");
+}
+
+TEST(CheckCollection, PictureNamesCommentedOutOrWithoutASplash) {
+    ExpectLines(
+        MemoryFiles{
+            {"launcher.ini", Ini({"[Options]", "BackBMP=;back.bmp", "SplashWAV=chime.wav"})},
+            {"back.bmp", Bmp({})},
+            {"chime.wav", kWave}},
+        {"launcher.ini:2: error: BackBMP \";back.bmp\" starts with \";\", so no picture is loaded "
+         "and the launcher shows \"Background BMP Error\"; to have no picture, leave BackBMP out",
+         "launcher.ini:3: warning: SplashWAV \"chime.wav\" is never played: there is no "
+         "SplashBMP"});
+}
+
+TEST(CheckCollection, SoundsThatAreNotWaveFiles) {
+    ExpectLines(MemoryFiles{{"launcher.ini", Ini({"[Options]", "SplashBMP=splash.bmp",
+                                                  "SplashWAV=riff.wav", "BackBMP=back.bmp"})},
+                            {"splash.bmp", Bmp({})},
+                            {"back.bmp", Bmp({})},
+                            {"riff.wav", "RIFF"}},
+                {"launcher.ini:3: warning: SplashWAV \"riff.wav\" is not a WAVE file: the splash "
+                 "is silent"});
+}
+
+TEST(CheckCollection, PicturesTheLoaderRefuses) {
+    std::string cut = Bmp({});
+    cut.resize(cut.size() - 3);
+    ExpectLines(
+        MemoryFiles{{"launcher.ini", Ini({"[Options]", "SplashBMP=true.bmp", "BackBMP=core.bmp"})},
+                    {"true.bmp", Bmp({.bits = 24, .tableEntries = 0, .pixelBytes = 24})},
+                    {"core.bmp", Bmp({.infoSize = 12})}},
+        {"launcher.ini:2: error: SplashBMP \"true.bmp\" is refused by the loader: it has 24 bits "
+         "per pixel, and only pictures with a palette (1, 4 or 8) load; the launcher shows "
+         "\"Splash Error\"; save it as a Windows BMP with 16 or 256 colours",
+         "launcher.ini:3: error: BackBMP \"core.bmp\" is refused by the loader: its header is 12 "
+         "bytes, and only the 40-byte Windows 3 header is read; the launcher shows \"Background "
+         "BMP Error\"; save it as a Windows BMP with 16 or 256 colours"});
+    ExpectLines(MemoryFiles{{"launcher.ini",
+                             Ini({"[Options]", "SplashBMP=cut.bmp", "BackBMP=topdown.bmp"})},
+                            {"cut.bmp", cut},
+                            {"topdown.bmp", Bmp({.height = -2})}},
+                {"launcher.ini:2: error: SplashBMP \"cut.bmp\" is refused by the loader: it is cut "
+                 "short: its 4 x 2 pixels (8 bytes) are read from offset 1078, and the file has 5 "
+                 "bytes there; the launcher shows \"Splash Error\"",
+                 "launcher.ini:3: error: BackBMP \"topdown.bmp\" is refused by the loader: it is "
+                 "stored top-down (its height is negative); the launcher shows \"Background BMP "
+                 "Error\"; save it bottom-up, as most programs do"});
+    ExpectLines(
+        MemoryFiles{
+            {"launcher.ini", Ini({"[Options]", "SplashBMP=photo.bmp", "BackBMP=short.bmp"})},
+            {"photo.bmp", "\x89PNG\r\n\x1a\n" + std::string(100, '\0')},
+            {"short.bmp", Bmp({.colorsUsed = 16, .tableEntries = 16})}},
+        {"launcher.ini:2: error: SplashBMP \"photo.bmp\" is refused by the loader: it is not a BMP "
+         "picture; the launcher shows \"Splash Error\"; save it as a Windows BMP with 16 or 256 "
+         "colours",
+         "launcher.ini:3: error: BackBMP \"short.bmp\" is refused by the loader: its colour table "
+         "has 16 colours, and the loader reads 256: the file ends before them; the launcher shows "
+         "\"Background BMP Error\"; save it with a full colour table"});
+    ExpectLines(
+        MemoryFiles{
+            {"launcher.ini", Ini({"[Options]", "SplashBMP=shifted.bmp", "BackBMP=rle.bmp"})},
+            {"shifted.bmp", Bmp({.tableEntries = 256, .pixelBytes = 8, .dataOffset = 118})},
+            {"rle.bmp", Bmp({.compression = 1})}},
+        {"launcher.ini:2: warning: SplashBMP \"shifted.bmp\" keeps its pixels at offset 118, and "
+         "the loader reads them from 1078: the picture shows shifted; save it again, with its "
+         "pixels right after the colour table",
+         "launcher.ini:3: warning: BackBMP \"rle.bmp\" is compressed, and the loader reads it as "
+         "if it were not; save it uncompressed"});
+    // The pixels follow a table of 16 colours: from offset 1078 on, 40 of their bytes remain.
+    ExpectLines(MemoryFiles{{"launcher.ini", Ini({"[Options]", "SplashBMP=used.bmp"})},
+                            {"used.bmp", Bmp({.width = 40,
+                                              .height = 25,
+                                              .colorsUsed = 16,
+                                              .tableEntries = 16,
+                                              .pixelBytes = 1000,
+                                              .dataOffset = 118})}},
+                {"launcher.ini:2: error: SplashBMP \"used.bmp\" is refused by the loader: its "
+                 "colour table has 16 colours, and the loader reads 256, so it takes its 40 x 25 "
+                 "pixels (1000 bytes) from offset 1078, where the file has 40 bytes left; the "
+                 "launcher shows \"Splash Error\"; save it with a full colour table"});
+}
+
+TEST(CheckCollection, TextFilesTheDialogsShowOnlyInPart) {
+    ExpectLines(
+        MemoryFiles{{"launcher.ini", Ini({"[Options]", "NumEntries=1", "[Entry1]", "Name=One",
+                                          "InfoTxt=big.txt", "InstallTxt=notes.txt"})},
+                    {"big.txt", std::string(10241, 'x')},
+                    {"notes.txt", "First line\nsecond\r\nthird\0hidden"s}},
+        {"launcher.ini:5: warning: InfoTxt \"big.txt\" is 10241 bytes long: the dialog shows only "
+         "the first 10240",
+         "launcher.ini:6: warning: InstallTxt \"notes.txt\" has a NUL byte at offset 24: the "
+         "dialog shows only the text before it",
+         "launcher.ini:6: warning: InstallTxt \"notes.txt\" has line ends without CR: the dialog "
+         "runs those lines together; save it with CR LF line ends"});
+    ExpectLines(MemoryFiles{{"launcher.ini", Ini({"[Options]", "NumEntries=1", "[Entry1]",
+                                                  "Name=One", "InstallTxt=exact.txt"})},
+                            {"exact.txt", std::string(10238, 'x') + "\r\n" + "\0after"s}},
+                {"launcher.ini:5: warning: InstallTxt \"exact.txt\" is 10246 bytes long: the "
+                 "dialog shows only the first 10240"});
+}
+
+TEST(CheckCollection, MacrosInTheWrongCaseOrTheWrongField) {
+    ExpectLines(
+        MemoryFiles{
+            {"launcher.ini", Ini({"[Options]", "Caption=Setup from $currentdrive$", "NumEntries=1",
+                                  "[Entry1]", "Name=One", "InstallApp=a.exe",
+                                  "Text1=$CURRENTPATH$\\one", "ClipboardText=$CurrentPath$"})},
+            {"a.exe", "MZ"}},
+        {"launcher.ini:2: warning: Caption \"Setup from $currentdrive$\": \"$currentdrive$\" is "
+         "not expanded: macros are matched in upper case only; write $CURRENTDRIVE$",
+         "launcher.ini:7: warning: Text1 \"$CURRENTPATH$\\one\" is shown as written: "
+         "\"$CURRENTPATH$\" is expanded only in file names, Caption, Name, Description and "
+         "Location",
+         "launcher.ini:8: warning: ClipboardText \"$CurrentPath$\" is shown as written: "
+         "\"$CurrentPath$\" is expanded only in file names, Caption, Name, Description and "
+         "Location"});
+}
+
+TEST(CheckCollection, ReadsTheSettingsFileTheSwitchesChoose) {
+    const MemoryFiles files{{"launcher.ini", Ini({"[Options]", "SortList=yes"})},
+                            {"sub/demo.ini", Ini({"[Options]", "UseCtl3D=2"})}};
+    ExpectLines(files, {"launcher.ini:2: warning: SortList \"yes\" is read as 0, so it is off: a "
+                        "flag is on only when it is 1; write 1 or 0"});
+    ExpectLines(files,
+                {"sub/demo.ini:2: warning: UseCtl3D \"2\" is read as 2, so it is off: a flag is on "
+                 "only when it is 1; write 1 or 0"},
+                "/I=sub\\DEMO.INI");
+    ExpectLines(files,
+                {"other.ini: error: there is no settings file: the launcher would show an empty "
+                 "list titled \"Brelvane\""},
+                "/S /I=other.ini");
+    ExpectLines(files,
+                {"launcher.ini:2: warning: SortList \"yes\" is read as 0, so it is off: a flag is "
+                 "on only when it is 1; write 1 or 0"},
+                "/I=demo.ini /Ix");  // no "=": back to launcher.ini
+}
+
+TEST(CheckCollection, AnExpectedProblemBecomesANote) {
+    const MemoryFiles files{
+        {"launcher.ini",
+         Ini({"[Options]", "NumEntries=1", "[Entry1]", "Name=Games",
+              "; collection-check: expected, to show the error box", "InstallApp=games\\setup.exe",
+              "; collection-check: expected", "", "Text1=$CURRENTPATH$"})}};
+    ExpectLines(files, {"launcher.ini:6: note: expected: InstallApp \"games\\setup.exe\" is not in "
+                        "the collection: Install shows \"Execute Error\"",
+                        "launcher.ini:9: note: expected: Text1 \"$CURRENTPATH$\" is shown as "
+                        "written: \"$CURRENTPATH$\" is expanded only in file names, Caption, Name, "
+                        "Description and Location"});
+    EXPECT_EQ(ExitCodeFor(CheckCollection(files, "")), 0);
+}
+
+TEST(CheckCollection, NumbersLinesOfEveryLineEnd) {
+    ExpectLines(MemoryFiles{{"launcher.ini", "[Options]\nSortLst=1\r\rUseCtl3D=yes\n\r\nCaption"}},
+                {"launcher.ini:2: warning: key \"SortLst\" is not read in [Options]; did you mean "
+                 "\"SortList\"?",
+                 "launcher.ini:4: warning: UseCtl3D \"yes\" is read as 0, so it is off: a flag is "
+                 "on only when it is 1; write 1 or 0",
+                 "launcher.ini:6: warning: key \"Caption\" has no \"=\": the launcher reads it as "
+                 "not set; write Caption=..."});
+}
+
+TEST(CheckCollection, SurvivesGarbageInEveryFile) {
+    std::mt19937 random(20240611);
+    auto garbage = [&](std::size_t size) {
+        std::string bytes(size, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(random() % 64 < 8 ? "\r\n=[],;$"[random() % 8] : random() & 0xFF);
+        return bytes;
+    };
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        const std::string settings =
+            Ini({"[Options]", "SplashBMP=a.bmp", "BackBMP=b.bmp", "SplashWAV=c.wav", "NumEntries=3",
+                 "[Entry1]", "InfoTxt=t.txt", "InstallApp=p.exe /q"}) +
+            garbage(random() % 400);
+        std::string picture = Bmp({});
+        picture.resize(random() % picture.size());
+        const MemoryFiles files{{"launcher.ini", settings},
+                                {"a.bmp", picture},
+                                {"b.bmp", garbage(random() % 300)},
+                                {"c.wav", garbage(random() % 16)},
+                                {"t.txt", garbage(random() % 200)}};
+        const std::vector<Finding> findings = CheckCollection(files, "");
+        // In line order, and never past the last line.
+        const std::size_t lastLine =
+            static_cast<std::size_t>(std::count(settings.begin(), settings.end(), '\r') +
+                                     std::count(settings.begin(), settings.end(), '\n')) +
+            1;
+        for (std::size_t i = 0; i < findings.size(); ++i) {
+            EXPECT_LE(findings[i].line, lastLine);
+            if (i > 0) {
+                EXPECT_LE(findings[i - 1].line, findings[i].line);
+            }
+        }
+    }
+}
+
+TEST(ExitCodeFor, ErrorsBeatWarningsBeatNotes) {
+    const Finding note{"a.ini", 1, Severity::Note, "n", ""};
+    const Finding warning{"a.ini", 2, Severity::Warning, "w", ""};
+    const Finding error{"a.ini", 3, Severity::Error, "e", ""};
+    EXPECT_EQ(ExitCodeFor({}), 0);
+    EXPECT_EQ(ExitCodeFor({note}), 0);
+    EXPECT_EQ(ExitCodeFor({note, warning}), 1);
+    EXPECT_EQ(ExitCodeFor({warning, error, note}), 2);
+}
+
+TEST(FormatJson, EscapesTextsAndCountsEachSeverity) {
+    const std::vector<Finding> findings = {
+        {"launcher.ini", 3, Severity::Warning, "key \"A\\B\" is not read", "did you mean \"AB\"?"},
+        {"launcher.ini", 0, Severity::Error, "tab\there", ""},
+    };
+    EXPECT_EQ(FormatJson(findings, "cd/"),
+              "{\"findings\": [\n  {\"file\": \"cd/launcher.ini\", \"line\": 3, \"severity\": "
+              "\"warning\", \"message\": \"key \\\"A\\\\B\\\" is not read\", \"hint\": \"did you "
+              "mean \\\"AB\\\"?\"},\n  {\"file\": \"cd/launcher.ini\", \"line\": 0, \"severity\": "
+              "\"error\", \"message\": \"tab\\u0009here\", \"hint\": \"\"}\n], \"errors\": 1, "
+              "\"warnings\": 1, \"notes\": 0}\n");
+    EXPECT_EQ(FormatJson({}, ""),
+              "{\"findings\": [], \"errors\": 0, \"warnings\": 0, \"notes\": 0}\n");
+}
+
+}  // namespace
+}  // namespace launcher
