@@ -10,6 +10,7 @@
 #include "startup/command_line.h"
 #include "startup/options.h"
 #include "startup/settings_reader.h"
+#include "tests/bench/catalogue_text.h"
 
 namespace launcher {
 namespace {
@@ -27,38 +28,11 @@ constexpr KeyRead kEntryKeys[] = {
     {"Separator", 20},      {"LBLineFormat", 100},
 };
 
-// Every key of every entry set; names in an order that sorting has to change.
-std::string CatalogueText(std::int64_t entries) {
-    std::string text = "[Options]\r\nCaption=Benchmark on $CURRENTDRIVE$\r\nSortList=1\r\n"
-                       "LBSelBackColor=000000128\r\nNumEntries=" +
-                       std::to_string(entries) + "\r\n";
-    for (std::int64_t n = 1; n <= entries; ++n) {
-        const std::string id = std::to_string(n);
-        const std::string reversed = std::to_string(entries + 1 - n);
-        text += "[Entry" + id + "]\r\n";
-        text += "Name=Package " + reversed + "\r\n";
-        text += "Description=The description of package number " + id + "\r\n";
-        text += "Location=$CURRENTPATH$\\Packages\\P" + id + "\r\n";
-        text += "Text1=Version 1." + id + "\r\n";
-        text += "Text2=Shareware\r\n";
-        text += "Text3=\"" + id + " KB\"\r\n";
-        text += "InfoTxt=$CURRENTPATH$\\Packages\\P" + id + "\\README.TXT\r\n";
-        text += "InstallApp=$CURRENTPATH$\\Packages\\P" + id + "\\SETUP.EXE /Q\r\n";
-        text += "InstallTxt=$CURRENTPATH$\\Packages\\P" + id + "\\INSTALL.TXT\r\n";
-        text += "InstallButText=Install " + id + "\r\n";
-        text += "ClipboardText=SERIAL-" + id + "-XYZZY\r\n";
-        text += "ClipboardNotifyText=The serial number of package " + id +
-                " is on the clipboard: paste it when the installer asks for it.\r\n";
-        text += "Separator=\r\n";
-        text += "LBLineFormat=$NAME$,60,L,$TEXT1$,40,R,\r\n";
-    }
-    return text;
-}
 
 const StartupPaths kPaths{"d:\\setup", "d:", "d:\\setup\\launcher.ini"};
 
 void ReadSettings(benchmark::State& state) {
-    const std::string text = CatalogueText(state.range(0));
+    const std::string text = bench::CatalogueText(state.range(0));
     for (auto _ : state) {
         const SettingsReader settings = SettingsReader::FromBytes(text);
         benchmark::DoNotOptimize(&settings);
@@ -68,7 +42,7 @@ void ReadSettings(benchmark::State& state) {
 
 // One query per key, as the catalogue asks them.
 void QueryEveryKey(benchmark::State& state) {
-    const SettingsReader settings = SettingsReader::FromBytes(CatalogueText(state.range(0)));
+    const SettingsReader settings = SettingsReader::FromBytes(bench::CatalogueText(state.range(0)));
     std::vector<std::string> sections;
     for (std::int64_t n = 1; n <= state.range(0); ++n) {
         sections.push_back("Entry" + std::to_string(n));
@@ -87,7 +61,7 @@ void QueryEveryKey(benchmark::State& state) {
 }
 
 void LoadSortedCatalogue(benchmark::State& state) {
-    const SettingsReader settings = SettingsReader::FromBytes(CatalogueText(state.range(0)));
+    const SettingsReader settings = SettingsReader::FromBytes(bench::CatalogueText(state.range(0)));
     for (auto _ : state) {
         const LauncherOptions options = LoadOptions(settings, kPaths);
         EntryCatalogue catalogue;

@@ -13,6 +13,7 @@
 #include "framework/handles.h"
 #include "startup/settings_file_win32.h"
 #include "startup/settings_reader.h"
+#include "tests/bench/catalogue_text.h"
 
 namespace launcher {
 namespace {
@@ -36,30 +37,6 @@ constexpr KeyRead kEntryKeys[] = {
 constexpr int kProfileSampleStep = 10;
 constexpr int kReaderRuns = 5;
 
-std::string CatalogueText(int entries) {
-    std::string text = "[Options]\r\nCaption=Benchmark\r\nSortList=1\r\nNumEntries=" +
-                       std::to_string(entries) + "\r\n";
-    for (int n = 1; n <= entries; ++n) {
-        const std::string id = std::to_string(n);
-        text += "[Entry" + id + "]\r\n";
-        text += "Name=Package " + id + "\r\n";
-        text += "Description=The description of package number " + id + "\r\n";
-        text += "Location=$CURRENTPATH$\\Packages\\P" + id + "\r\n";
-        text += "Text1=Version 1." + id + "\r\n";
-        text += "Text2=Shareware\r\n";
-        text += "Text3=\"" + id + " KB\"\r\n";
-        text += "InfoTxt=$CURRENTPATH$\\Packages\\P" + id + "\\README.TXT\r\n";
-        text += "InstallApp=$CURRENTPATH$\\Packages\\P" + id + "\\SETUP.EXE /Q\r\n";
-        text += "InstallTxt=$CURRENTPATH$\\Packages\\P" + id + "\\INSTALL.TXT\r\n";
-        text += "InstallButText=Install " + id + "\r\n";
-        text += "ClipboardText=SERIAL-" + id + "-XYZZY\r\n";
-        text += "ClipboardNotifyText=The serial number of package " + id +
-                " is on the clipboard: paste it when the installer asks for it.\r\n";
-        text += "Separator=\r\n";
-        text += "LBLineFormat=$NAME$,60,L,$TEXT1$,40,R,\r\n";
-    }
-    return text;
-}
 
 double Now() {
     LARGE_INTEGER counter{};
@@ -163,7 +140,8 @@ int Run() {
     }
     const std::string large = folder.File("large.ini");
     const std::string small = folder.File("small.ini");
-    if (!WriteOldFile(large, CatalogueText(5000)) || !WriteOldFile(small, CatalogueText(500))) {
+    if (!WriteOldFile(large, bench::CatalogueText(5000)) ||
+        !WriteOldFile(small, bench::CatalogueText(500))) {
         std::printf("cannot write the settings files\n");
         return 1;
     }

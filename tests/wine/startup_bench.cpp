@@ -7,27 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/bench/catalogue_text.h"
 #include "tests/wine/wine_driver.h"
 
 namespace {
 
 constexpr int kRuns = 7;
 
-std::string Catalogue(int entries) {
-    std::string text = "[Options]\r\nSortList=1\r\nNumEntries=" + std::to_string(entries) + "\r\n";
-    for (int n = 1; n <= entries; ++n) {
-        const std::string number = std::to_string(n);
-        text += "[Entry" + number + "]\r\nName=Package " + number +
-                "\r\nDescription=A package with a description of some length\r\n"
-                "Location=$CURRENTPATH$\\packages\\" + number +
-                "\r\nText1=one\r\nText2=two\r\nText3=three\r\nInfoTxt=$CURRENTPATH$\\info.txt\r\n"
-                "InstallApp=$CURRENTPATH$\\packages\\" + number + "\\setup.exe /s\r\n"
-                "InstallTxt=$CURRENTPATH$\\notes.txt\r\nInstallButText=Setup\r\n"
-                "ClipboardText=SERIAL-" + number + "\r\nClipboardNotifyText=The serial is on the clipboard.\r\n"
-                "Separator=\r\nLBLineFormat=$NAME$,40,L,;$DESCRIPTION$,60,L,\r\n";
-    }
-    return text;
-}
 
 // Milliseconds from CreateProcess to the main window, median of several runs.
 double TimeToWindow(const wine_test::TempFolder& folder, const std::string& exe) {
@@ -63,7 +49,7 @@ int main() {
     }
     for (int i = 0; i < 3; ++i) {
         wine_test::TempFolder folder("bench");
-        folder.WriteFile("launcher.ini", Catalogue(sizes[i]));
+        folder.WriteFile("launcher.ini", bench::CatalogueText(sizes[i]));
         times[i] = TimeToWindow(folder, folder.CopyProgram("launcher.exe"));
         if (times[i] < 0) {
             std::printf("no main window with %d entries\n", sizes[i]);
