@@ -15,7 +15,7 @@ as_root() {
 install_missing() {
   local want=(cmake make g++ python3 googletest libgtest-dev libbenchmark-dev
               g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
-              wine wine64 wine32:i386 xvfb x11-utils "$@")
+              wine wine64 wine32:i386 xvfb x11-utils clang libclang-rt-14-dev "$@")
   local missing=() pkg
   for pkg in "${want[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
@@ -29,11 +29,12 @@ install_missing() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# cross_build DIR TRIPLET
+# cross_build DIR TRIPLET [CMAKE OPTIONS...]
 cross_build() {
   local dir=$1 triplet=$2
+  shift 2
   cmake -S "$ROOT" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" \
-        -DMINGW_TRIPLET="$triplet" -DWARNINGS_AS_ERRORS=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
+        -DMINGW_TRIPLET="$triplet" -DWARNINGS_AS_ERRORS=ON -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS"
 }
 
