@@ -128,9 +128,11 @@ std::vector<ListItem> ListOrder(const EntryCatalogue& catalogue, bool sortList) 
     std::sort(keys.begin(), keys.end(), ByUnsignedCodes);
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
 
-    // The position is read back from the key, not remembered: a Name that holds
-    // a run of five code 7 characters splits early and gets position 0. Kept on
-    // purpose, so the list matches the sort rule exactly.
+    // The position is read back from the key, not remembered: a Name holding
+    // code 7 characters (even one at its end, which joins the mark) splits early
+    // and gets a wrong position, at worst one that names no entry, which the
+    // window then neither draws nor acts on. Kept on purpose, so the list
+    // matches the sort rule exactly.
     std::string name;
     std::string position;
     for (const std::string& key : keys) {
