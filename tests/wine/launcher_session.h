@@ -59,4 +59,17 @@ private:
     HWND window_;
 };
 
+// The texts and the item data of a list's items, each in list order.
+inline std::vector<std::string> Texts(const std::vector<ListItem>& items) {
+    std::vector<std::string> texts;
+    for (const auto& item : items) texts.push_back(item.text);
+    return texts;
+}
+
+inline std::vector<std::int32_t> Data(const std::vector<ListItem>& items) {
+    std::vector<std::int32_t> data;
+    for (const auto& item : items) data.push_back(item.data);
+    return data;
+}
+
 }  // namespace wine_test

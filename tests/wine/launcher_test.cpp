@@ -12,6 +12,8 @@
 namespace {
 
 using wine_test::Collection;
+using wine_test::Data;
+using wine_test::Texts;
 using wine_test::kMainClass;
 using wine_test::ListItems;
 using wine_test::Program;
@@ -26,18 +28,6 @@ std::string Entries(const std::vector<std::string>& names) {
     for (std::size_t i = 0; i < names.size(); ++i)
         text += "[Entry" + std::to_string(i + 1) + "]\r\nName=" + names[i] + "\r\nInstallApp=x.exe\r\n";
     return text;
-}
-
-std::vector<std::string> Texts(const std::vector<wine_test::ListItem>& items) {
-    std::vector<std::string> texts;
-    for (const auto& item : items) texts.push_back(item.text);
-    return texts;
-}
-
-std::vector<std::int32_t> Data(const std::vector<wine_test::ListItem>& items) {
-    std::vector<std::int32_t> data;
-    for (const auto& item : items) data.push_back(item.data);
-    return data;
 }
 
 TEST(Startup, NoSettingsFileGivesDefaultCaptionAndEmptyList) {

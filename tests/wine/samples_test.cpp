@@ -85,18 +85,6 @@ std::string Captions(DWORD pid) {
     return captions.empty() ? " nothing" : captions;
 }
 
-std::vector<std::string> Texts(const std::vector<wine_test::ListItem>& items) {
-    std::vector<std::string> texts;
-    for (const auto& item : items) texts.push_back(item.text);
-    return texts;
-}
-
-std::vector<std::int32_t> Data(const std::vector<wine_test::ListItem>& items) {
-    std::vector<std::int32_t> data;
-    for (const auto& item : items) data.push_back(item.data);
-    return data;
-}
-
 std::string ClipboardText() {
     std::string text;
     if (!OpenClipboard(nullptr)) return text;
