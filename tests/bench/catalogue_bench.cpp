@@ -15,18 +15,6 @@
 namespace launcher {
 namespace {
 
-struct KeyRead {
-    const char* key;
-    std::size_t size;
-};
-
-constexpr KeyRead kEntryKeys[] = {
-    {"Name", 100},          {"Description", 100},   {"Location", 80},
-    {"Text1", 100},         {"Text2", 100},         {"Text3", 100},
-    {"InfoTxt", 80},        {"InstallApp", 80},     {"InstallTxt", 80},
-    {"InstallButText", 20}, {"ClipboardText", 100}, {"ClipboardNotifyText", 250},
-    {"Separator", 20},      {"LBLineFormat", 100},
-};
 
 
 const StartupPaths kPaths{"d:\\setup", "d:", "d:\\setup\\launcher.ini"};
@@ -50,14 +38,14 @@ void QueryEveryKey(benchmark::State& state) {
     for (auto _ : state) {
         std::size_t total = 0;
         for (const std::string& section : sections) {
-            for (const KeyRead& read : kEntryKeys) {
-                total += settings.GetString(section, read.key, "", read.size).size();
+            for (const EntryKey& read : EntryKeys()) {
+                total += settings.GetString(section, read.name, "", read.readSize).size();
             }
         }
         benchmark::DoNotOptimize(total);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0) *
-                            static_cast<std::int64_t>(std::size(kEntryKeys)));
+                            static_cast<std::int64_t>(EntryKeys().size()));
 }
 
 void LoadSortedCatalogue(benchmark::State& state) {

@@ -6,31 +6,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "framework/handles.h"
 #include "startup/settings_file_win32.h"
+#include "startup/catalogue.h"
 #include "startup/settings_reader.h"
 #include "tests/bench/catalogue_text.h"
 
 namespace launcher {
 namespace {
 
-struct KeyRead {
-    const char* key;
-    std::size_t size;
-};
-
-// The keys of an entry with the sizes the catalogue reads them with.
-constexpr KeyRead kEntryKeys[] = {
-    {"Name", 100},       {"Description", 100},  {"Location", 80},
-    {"Text1", 100},      {"Text2", 100},        {"Text3", 100},
-    {"InfoTxt", 80},     {"InstallApp", 80},    {"InstallTxt", 80},
-    {"InstallButText", 20}, {"ClipboardText", 100}, {"ClipboardNotifyText", 250},
-    {"Separator", 20},   {"LBLineFormat", 100},
-};
 
 // Profile calls are timed on every tenth entry and scaled: all of them take
 // about 15 s under Wine.
@@ -91,8 +78,9 @@ ReaderTime TimeReader(const std::string& path, int entries) {
         char section[16];
         for (int n = 1; n <= entries; ++n) {
             std::snprintf(section, sizeof section, "Entry%d", n);
-            for (const KeyRead& key : kEntryKeys) {
-                const std::string_view answer = reader.ReadString(section, key.key, "", key.size);
+            for (const EntryKey& key : EntryKeys()) {
+                const std::string_view answer =
+                    reader.ReadString(section, key.name, "", key.readSize);
                 std::memcpy(buffer, answer.data(), answer.size());
                 buffer[answer.size()] = '\0';
                 characters += answer.size();
@@ -158,14 +146,15 @@ int Run() {
     char buffer[256];
     for (int n = kProfileSampleStep; n <= 5000; n += kProfileSampleStep) {
         const std::string section = "Entry" + std::to_string(n);
-        for (const KeyRead& read : kEntryKeys) {
+        for (const EntryKey& read : EntryKeys()) {
+            const std::string key(read.name);  // the profile call wants it terminated
             const double start = Now();
-            const DWORD length = GetPrivateProfileStringA(section.c_str(), read.key, "", buffer,
-                                                          static_cast<DWORD>(read.size),
+            const DWORD length = GetPrivateProfileStringA(section.c_str(), key.c_str(), "", buffer,
+                                                          static_cast<DWORD>(read.readSize),
                                                           large.c_str());
             profile += Now() - start;
             ++sampledCalls;
-            if (reader.GetString(section, read.key, "", read.size) != std::string(buffer, length)) {
+            if (reader.GetString(section, key, "", read.readSize) != std::string(buffer, length)) {
                 ++differences;
             }
         }
