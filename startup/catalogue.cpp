@@ -89,9 +89,9 @@ void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
     for (std::int32_t n = 1; n <= numEntries; ++n) {
         std::unique_ptr<LaunchEntry> entry(new (std::nothrow) LaunchEntry);
         if (!entry) continue;
-        const std::string section = "Entry" + std::to_string(n);
+        const SettingsReader::SectionKeys keys = settings.Section("Entry" + std::to_string(n));
         for (const Field& field : kFields) {
-            (*entry).*field.member = settings.GetString(section, field.key, "", field.readSize);
+            (*entry).*field.member = keys.GetString(field.key, "", field.readSize);
         }
         for (std::string* text : {&entry->Name, &entry->Description, &entry->Location,
                                   &entry->InfoTxt, &entry->InstallApp, &entry->InstallTxt}) {

@@ -27,13 +27,14 @@ std::int32_t UnsignedWord(std::uint32_t value) { return static_cast<std::uint16_
 
 class OptionsSection {
 public:
-    explicit OptionsSection(const SettingsReader& settings) : settings_(settings) {}
+    explicit OptionsSection(const SettingsReader& settings)
+        : keys_(settings.Section(kSection)) {}
 
     std::string Text(std::string_view key, std::size_t size) const {
-        return settings_.GetString(kSection, key, "", size);
+        return keys_.GetString(key, "", size);
     }
     std::uint32_t Int(std::string_view key, std::int32_t defaultValue) const {
-        return settings_.GetInt(kSection, key, defaultValue);
+        return keys_.GetInt(key, defaultValue);
     }
     // Only exactly 1 is on: 2 is as off as 0.
     bool Flag(std::string_view key, bool defaultValue) const {
@@ -42,7 +43,7 @@ public:
     Color ColorValue(std::string_view key) const { return ParseColor(Text(key, kColorSize)); }
 
 private:
-    const SettingsReader& settings_;
+    SettingsReader::SectionKeys keys_;
 };
 
 std::int16_t ClampWindowPercent(std::int16_t percent) {

@@ -15,6 +15,9 @@ namespace launcher {
 
 namespace {
 
+// The smallest page of the x86 processors.
+constexpr DWORD kPageSize = 4096;
+
 std::string SystemWideToAnsi(std::u16string_view text) {
     if (text.empty() || text.size() > INT_MAX / 4) return {};
     const auto* wide = reinterpret_cast<const WCHAR*>(text.data());
@@ -52,6 +55,10 @@ SettingsReader ReadSettingsFile(const std::string& path) {
     const auto total = static_cast<DWORD>(size.QuadPart);
     std::unique_ptr<char[]> bytes(new (std::nothrow) char[total]);
     if (!bytes) return SettingsReader::FromBytes({});
+    // New memory gets its pages when first touched, and the system brings
+    // them in more slowly inside a read than for a plain write (under Wine,
+    // 3.8 MB in 2.8 ms against 1.7 ms): touch every page first.
+    for (DWORD at = 0; at < total; at += kPageSize) bytes[at] = 0;
 
     // The file may shrink while it is read: take what there is.
     DWORD got = 0;

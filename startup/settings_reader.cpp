@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <unordered_set>
@@ -84,6 +85,32 @@ bool IsSplitting(Unit unit) {
     return c < kSplitting.size() && kSplitting[c];
 }
 
+// The first offset from `at` on that may hold a splitting unit. For bytes it
+// steps a word at a time over words with no byte below 0x20 and no '=', which
+// is most of a settings file.
+template <typename Unit>
+std::size_t SkipPlain(const Unit*, std::size_t at, std::size_t) {
+    return at;
+}
+
+template <>
+std::size_t SkipPlain(const char* text, std::size_t at, std::size_t size) {
+    using Word = std::size_t;
+    constexpr Word kOnes = ~Word(0) / 255;
+    constexpr Word kHighBits = kOnes * 0x80;
+    while (size - at >= sizeof(Word)) {
+        Word word;
+        std::memcpy(&word, text + at, sizeof word);
+        const Word equals = word ^ (kOnes * '=');
+        // A byte below n sets its high bit in (word - n...) & ~word; n = 1 finds 0.
+        const Word below20 = (word - kOnes * 0x20) & ~word;
+        const Word isEquals = (equals - kOnes) & ~equals;
+        if (((below20 | isEquals) & kHighBits) != 0) break;
+        at += sizeof(Word);
+    }
+    return at;
+}
+
 // Calls visit(const Line&) for every line that is not blank, until it returns
 // false. One pass over each line finds its end, its first '=' and the first
 // NUL on either side of it: a NUL is no blank, so trimming keeps it.
@@ -96,7 +123,9 @@ void ForEachLine(const Unit* text, std::size_t size, Visit&& visit) {
         std::size_t equals = kNone;
         std::size_t nulInName = kNone;
         std::size_t nulInValue = kNone;
-        for (; end < size; ++end) {
+        for (;; ++end) {
+            end = SkipPlain(text, end, size);
+            if (end >= size) break;
             const Unit unit = text[end];
             if (!IsSplitting(unit)) continue;
             if (IsLineEnd(unit)) break;
@@ -256,6 +285,16 @@ std::uint32_t KeySeed(std::uint32_t section) {
 // Lengths first: most names of a section differ in length.
 bool SameName(std::string_view stored, std::string_view asked) {
     return stored.size() == asked.size() && EqualsIgnoringAsciiCase(stored, asked);
+}
+
+// The first two and the last two characters of a name, lower-cased: with the
+// length they tell the keys of a section apart without reading their names.
+std::uint32_t NameTag(std::string_view name) {
+    if (name.empty()) return 0;
+    const std::size_t last = name.size() - 1;
+    const std::size_t second = std::min<std::size_t>(1, last);
+    const auto at = [name](std::size_t i) { return CodeOf(LowerAsciiChar(name[i])); };
+    return at(0) | at(second) << 8 | at(last - second) << 16 | at(last) << 24;
 }
 
 // The slot holding the record for which same(number) holds, or the free slot
@@ -443,7 +482,7 @@ public:
         if (!index.slots) return;
         index.capacity = capacity;
         for (std::size_t s = 0; s < reader_.sections_.Size(); ++s) {
-            const Section& section = reader_.sections_[s];
+            const SectionRecord& section = reader_.sections_[s];
             if (section.keyCount <= kSearchedKeys) continue;
             for (std::uint32_t k = section.firstKey; k < section.firstKey + section.keyCount; ++k) {
                 const std::string_view name = reader_.View(reader_.keys_[k].name);
@@ -467,7 +506,7 @@ private:
         const std::uint32_t hash = HashName(kSectionSeed, name);
         const std::size_t at =
             FindSlot(index.slots.get(), index.capacity, hash, [&](std::uint32_t n) {
-                const Section& s = reader_.sections_[n];
+                const SectionRecord& s = reader_.sections_[n];
                 return s.hash == hash && EqualsIgnoringAsciiCase(reader_.View(s.name), name);
             });
         if (index.slots[at] != 0) {
@@ -475,7 +514,7 @@ private:
             return true;
         }
         const auto number = static_cast<std::uint32_t>(reader_.sections_.Size());
-        const Section section{nameSpan, hash, static_cast<std::uint32_t>(reader_.keys_.Size()), 0};
+        const SectionRecord section{nameSpan, hash, static_cast<std::uint32_t>(reader_.keys_.Size()), 0};
         if (!reader_.sections_.Push(section)) return false;
         index.slots[at] = number + 1;
         current_ = number;
@@ -485,7 +524,13 @@ private:
 
     bool AddKey(Span name, bool hasEquals, Span value) {
         if (reader_.keys_.Size() >= std::numeric_limits<std::uint32_t>::max() - 1) return false;
-        const Key key{name, value, hasEquals};
+        // An empty value may sit anywhere, even at the offset that means none.
+        if (!hasEquals) {
+            value = {kNoValue, 0};
+        } else if (value.length == 0) {
+            value = {0, 0};
+        }
+        const Key key{name, value, NameTag(reader_.View(name))};
         if (!reader_.keys_.Push(key)) return false;
         ++reader_.sections_.Last().keyCount;
         return true;
@@ -604,7 +649,7 @@ std::optional<std::uint32_t> SettingsReader::FindSection(std::string_view name) 
     return slot - 1;
 }
 
-std::size_t SettingsReader::FindIndexedKey(const Section& section, std::uint32_t hash,
+std::size_t SettingsReader::FindIndexedKey(const SectionRecord& section, std::uint32_t hash,
                                            std::string_view name) const {
     return FindSlot(keyIndex_.slots.get(), keyIndex_.capacity, hash, [&](std::uint32_t n) {
         return n >= section.firstKey && n - section.firstKey < section.keyCount &&
@@ -614,42 +659,65 @@ std::size_t SettingsReader::FindIndexedKey(const Section& section, std::uint32_t
 
 const SettingsReader::Key* SettingsReader::FindKey(std::uint32_t sectionNumber,
                                                    std::string_view name) const {
-    const Section& section = sections_[sectionNumber];
+    const SectionRecord& section = sections_[sectionNumber];
     if (section.keyCount > kSearchedKeys && keyIndex_.capacity != 0) {
         const std::uint32_t hash = HashName(KeySeed(sectionNumber), name);
         const std::uint32_t slot = keyIndex_.slots[FindIndexedKey(section, hash, name)];
         return slot == 0 ? nullptr : &keys_[slot - 1];
     }
+    const std::uint32_t tag = NameTag(name);
     const Key* const end = keys_.Data() + section.firstKey + section.keyCount;
     for (const Key* key = keys_.Data() + section.firstKey; key != end; ++key) {
-        if (SameName(View(key->name), name)) return key;
+        if (key->tag == tag && SameName(View(key->name), name)) return key;
     }
     return nullptr;
 }
 
+SettingsReader::SectionKeys SettingsReader::Section(std::string_view name) const {
+    const std::optional<std::uint32_t> found = FindSection(TrimBlanks(CutAtNul(name)));
+    return SectionKeys(*this, found.value_or(SectionKeys::kAbsent));
+}
+
 std::string SettingsReader::GetString(std::string_view section, std::string_view key,
                                       std::string_view defaultText, std::size_t size) const {
-    return std::string(ReadString(section, key, defaultText, size));
+    return Section(section).GetString(key, defaultText, size);
 }
 
 std::string_view SettingsReader::ReadString(std::string_view section, std::string_view key,
                                             std::string_view defaultText, std::size_t size) const {
-    if (size == 0) return {};
-    std::string_view text = DropTrailingSpaces(CutAtNul(defaultText));
-    if (const auto number = FindSection(TrimBlanks(CutAtNul(section)))) {
-        const Key* found = FindKey(*number, TrimBlanks(CutAtNul(key)));
-        if (found && found->hasEquals) text = View(found->value);
-    }
-    // Wine loses one more character when size is exactly the quoted length
-    // + 1 ("abcdef" in quotes, size 7, gives abcde); a text is cut only when
-    // it does not fit.
-    if (hasFile_) text = WithoutQuotes(text);
-    return text.substr(0, size - 1);
+    return Section(section).ReadString(key, defaultText, size);
 }
 
 std::uint32_t SettingsReader::GetInt(std::string_view section, std::string_view key,
                                      std::int32_t defaultValue) const {
-    const std::string text = GetString(section, key, {}, kIntTextSize);
+    return Section(section).GetInt(key, defaultValue);
+}
+
+std::string SettingsReader::SectionKeys::GetString(std::string_view key,
+                                                   std::string_view defaultText,
+                                                   std::size_t size) const {
+    return std::string(ReadString(key, defaultText, size));
+}
+
+std::string_view SettingsReader::SectionKeys::ReadString(std::string_view key,
+                                                         std::string_view defaultText,
+                                                         std::size_t size) const {
+    if (size == 0) return {};
+    std::string_view text = DropTrailingSpaces(CutAtNul(defaultText));
+    if (section_ != kAbsent) {
+        const Key* found = reader_->FindKey(section_, TrimBlanks(CutAtNul(key)));
+        if (found && found->HasValue()) text = reader_->View(found->value);
+    }
+    // Wine loses one more character when size is exactly the quoted length
+    // + 1 ("abcdef" in quotes, size 7, gives abcde); a text is cut only when
+    // it does not fit.
+    if (reader_->hasFile_) text = WithoutQuotes(text);
+    return text.substr(0, size - 1);
+}
+
+std::uint32_t SettingsReader::SectionKeys::GetInt(std::string_view key,
+                                                  std::int32_t defaultValue) const {
+    const std::string_view text = ReadString(key, {}, kIntTextSize);
     if (text.empty()) return static_cast<std::uint32_t>(defaultValue);
     return ParseProfileInt(text);
 }

@@ -62,6 +62,28 @@ public:
     std::uint32_t GetInt(std::string_view section, std::string_view key,
                          std::int32_t defaultValue) const;
 
+    // One section, looked up once for all the keys asked of it: the same
+    // answers as the queries above with its name. It lives as long as the
+    // reader does.
+    class SectionKeys {
+    public:
+        std::string GetString(std::string_view key, std::string_view defaultText,
+                              std::size_t size) const;
+        std::string_view ReadString(std::string_view key, std::string_view defaultText,
+                                    std::size_t size) const;
+        std::uint32_t GetInt(std::string_view key, std::int32_t defaultValue) const;
+
+    private:
+        friend class SettingsReader;
+        static constexpr std::uint32_t kAbsent = UINT32_MAX;
+        SectionKeys(const SettingsReader& reader, std::uint32_t section)
+            : reader_(&reader), section_(section) {}
+
+        const SettingsReader* reader_;
+        std::uint32_t section_;  // kAbsent when the file has no such section
+    };
+    SectionKeys Section(std::string_view name) const;
+
 private:
     // A growing array of plain records that reports running out of memory
     // instead of ending the program: a settings file may be as large as the
@@ -93,16 +115,18 @@ private:
         std::uint32_t offset;
         std::uint32_t length;
     };
-    struct Section {
+    struct SectionRecord {
         Span name;
         std::uint32_t hash;
         std::uint32_t firstKey;  // its keys are keys_[firstKey, firstKey + keyCount)
         std::uint32_t keyCount;
     };
+    static constexpr std::uint32_t kNoValue = UINT32_MAX;
     struct Key {
         Span name;
-        Span value;
-        bool hasEquals;
+        Span value;         // offset kNoValue: a line without "=", which reads as absent
+        std::uint32_t tag;  // the name's first two and last two characters, lower-cased
+        bool HasValue() const { return value.offset != kNoValue; }
     };
     // Open addressing over record numbers + 1 (0 is a free slot); the hash is
     // taken over ASCII-lower-cased names.
@@ -120,15 +144,16 @@ private:
     std::optional<std::uint32_t> FindSection(std::string_view name) const;
     const Key* FindKey(std::uint32_t section, std::string_view name) const;
     // The slot of keyIndex_ holding that key of the section, or the free one for it.
-    std::size_t FindIndexedKey(const Section& section, std::uint32_t hash,
+    std::size_t FindIndexedKey(const SectionRecord& section, std::uint32_t hash,
                                std::string_view name) const;
 
     bool hasFile_ = false;
-    Records<char> text_;         // the names and values in ANSI
-    Records<Section> sections_;  // only the first section of each name; 0 is the unnamed one
-    Records<Key> keys_;          // in file order, those of skipped sections left out
+    Records<char> text_;  // the names and values in ANSI
+    // Only the first section of each name; 0 is the unnamed one.
+    Records<SectionRecord> sections_;
+    Records<Key> keys_;  // in file order, those of skipped sections left out
     Index sectionIndex_;
-    Index keyIndex_;             // the keys of the long sections only, the first of each name
+    Index keyIndex_;  // the keys of the long sections only, the first of each name
 };
 
 template <typename T>

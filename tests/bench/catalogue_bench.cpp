@@ -38,8 +38,9 @@ void QueryEveryKey(benchmark::State& state) {
     for (auto _ : state) {
         std::size_t total = 0;
         for (const std::string& section : sections) {
+            const SettingsReader::SectionKeys keys = settings.Section(section);
             for (const EntryKey& read : EntryKeys()) {
-                total += settings.GetString(section, read.name, "", read.readSize).size();
+                total += keys.GetString(read.name, "", read.readSize).size();
             }
         }
         benchmark::DoNotOptimize(total);

@@ -1,9 +1,10 @@
 // The settings reader on any file: the first input parts are a query, the
-// rest is the file. Answers never exceed the buffer, and GetInt reads what
-// GetString of size 30 gives.
+// rest is the file. Answers never exceed the buffer, GetInt reads what
+// GetString of size 30 gives, and the lookup agrees with the listed lines.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "startup/settings_reader.h"
 #include "tests/fuzz/fuzz_input.h"
@@ -35,6 +36,57 @@ void Query(const launcher::SettingsReader& reader, std::string_view section, std
     if (PlainDecimal(asText, expected)) FUZZ_CHECK(number == expected);
 }
 
+std::string Folded(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return folded;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == 0x1A; }
+
+// Names as a query sees them: cut at a NUL, the blanks at both ends dropped.
+std::string AsAsked(std::string_view name) {
+    name = name.substr(0, name.find('\0'));
+    while (!name.empty() && IsBlank(name.front())) name.remove_prefix(1);
+    while (!name.empty() && IsBlank(name.back())) name.remove_suffix(1);
+    return Folded(name);
+}
+
+// The lookup done another way: through the listed lines, the first section
+// and the first key of each name counting. Found or not, the answer must be
+// the one the reader gives.
+void CompareWithListedLines(const launcher::SettingsReader& reader, std::string_view file,
+                            std::string_view section, std::string_view key,
+                            std::string_view defaultText, std::size_t size) {
+    const std::string wantedSection = AsAsked(section);
+    const std::string wantedKey = AsAsked(key);
+    bool inSection = wantedSection.empty();  // keys before any header are the unnamed section's
+    const launcher::SettingsLine* found = nullptr;
+    const std::vector<launcher::SettingsLine> lines = launcher::SettingsReader::ListLines(file);
+    for (const launcher::SettingsLine& line : lines) {
+        if (line.isSection) {
+            if (inSection) break;
+            inSection = line.counts && Folded(line.name) == wantedSection;
+        } else if (inSection && line.counts && Folded(line.name) == wantedKey) {
+            found = &line;
+            break;
+        }
+    }
+    const std::string answer = reader.Section(section).GetString(key, defaultText, size);
+    if (found == nullptr || !found->hasEquals) {
+        FUZZ_CHECK(answer ==
+                   launcher::SettingsReader::FromBytes({}).GetString(section, key, defaultText,
+                                                                     size));
+        return;
+    }
+    std::string_view value = found->value;
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        value = value.substr(1, value.size() - 2);
+    }
+    FUZZ_CHECK(answer == value.substr(0, size == 0 ? 0 : size - 1));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -48,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const launcher::SettingsReader reader = launcher::SettingsReader::FromBytes(file);
     Query(reader, section, key, defaultText, bufferSize);
     Query(reader, section, key, defaultText, 1);
+    CompareWithListedLines(reader, file, section, key, defaultText, bufferSize);
     Query(reader, section, key, defaultText, 100000);
     Query(launcher::SettingsReader(), section, key, defaultText, bufferSize);
     return 0;

@@ -155,6 +155,56 @@ TEST(SettingsReader, TakesTheFirstKeyOfANameInALongSection) {
     ExpectAnswers(cases);
 }
 
+// Keys of one section are told apart by their length and ends before their
+// names are compared: names alike in those must still be compared whole.
+TEST(SettingsReader, TellsApartNamesAlikeInLengthAndEnds) {
+    const std::string file =
+        "[S]\r\nabXcd=1\r\nabYcd=2\r\nText1=t1\r\nText2=t2\r\nText3=t3\r\n"
+        "a=one\r\nab=two\r\nba=owt\r\n=empty name\r\n";
+    const Case cases[] = {
+        {file, "S", "ABYCD", "2"},   {file, "S", "abXcd", "1"}, {file, "S", "abZcd", "D"},
+        {file, "S", "text3", "t3"}, {file, "S", "Text2", "t2"}, {file, "S", "Text4", "D"},
+        {file, "S", "A", "one"},     {file, "S", "b", "D"},     {file, "S", "BA", "owt"},
+        {file, "S", "", "empty name"},
+    };
+    ExpectAnswers(cases);
+}
+
+// Lines are split a word at a time: put every splitting character at every
+// offset within a word, and the end of the file too.
+TEST(SettingsReader, SplitsLinesWhereverTheirCharactersFall) {
+    for (std::size_t pad = 0; pad < 17; ++pad) {
+        const std::string name = "key" + std::string(pad, 'k');
+        const std::string value = "v" + std::string(pad, 'v');
+        const std::string file = std::string(pad, ' ') + "[S" + std::string(pad, 's') +
+                                 "]\r\n" + name + "=" + value + "=x\r\n" + name +
+                                 "n=" + value + "\0cut\n"s + std::string(pad, '\t') + name +
+                                 "e=" + value;
+        SCOPED_TRACE(testing::Message() << "pad " << pad);
+        const SettingsReader reader = SettingsReader::FromBytes(file);
+        const std::string section = "S" + std::string(pad, 's');
+        EXPECT_EQ(reader.GetString(section, name, "D", 100), value + "=x");
+        EXPECT_EQ(reader.GetString(section, name + "n", "D", 100), value);
+        EXPECT_EQ(reader.GetString(section, name + "e", "D", 100), value);
+    }
+}
+
+TEST(SettingsReader, AnswersTheSameForASectionLookedUpOnce) {
+    const SettingsReader reader =
+        SettingsReader::FromBytes("[Entry1]\r\nName=\"One\"\r\nSize=12\r\n[Entry2]\r\n");
+    const SettingsReader::SectionKeys entry = reader.Section(" entry1\t");
+    EXPECT_EQ(entry.GetString("name", "D", 100), "One");
+    EXPECT_EQ(entry.ReadString("Name", "D", 3), "On");
+    EXPECT_EQ(entry.GetInt("SIZE", 5), 12u);
+    EXPECT_EQ(entry.GetString("Missing", "D  ", 100), "D");
+    const SettingsReader::SectionKeys empty = reader.Section("Entry2");
+    EXPECT_EQ(empty.GetString("Name", "D", 100), "D");
+    const SettingsReader::SectionKeys absent = reader.Section("Entry3");
+    EXPECT_EQ(absent.GetString("Name", "\"D\"", 100), "D");
+    EXPECT_EQ(absent.GetInt("Size", -2), static_cast<std::uint32_t>(-2));
+    EXPECT_EQ(SettingsReader().Section("Entry1").GetString("Name", "\"D\"", 100), "\"D\"");
+}
+
 TEST(SettingsReader, TreatsEveryOtherLineAsAKey) {
     const Case cases[] = {
         {"[S]\r\n;c=semi\r\n", "S", ";c", "semi"},

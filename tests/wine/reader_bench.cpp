@@ -65,9 +65,14 @@ struct ReaderTime {
 };
 
 // The quickest of several runs, each reading the file and asking every key of
-// every entry. Each answer is copied into a buffer, as the profile call copies
-// it: the two sides then do the same work for the caller.
+// every entry as the catalogue does, a section at a time. Each answer is
+// copied into a buffer, as the profile call copies it: the two sides then do
+// the same work for the caller.
+// The section names are made before the clock starts: the profile calls are
+// timed without the making of theirs too.
 ReaderTime TimeReader(const std::string& path, int entries) {
+    std::vector<std::string> sections;
+    for (int n = 1; n <= entries; ++n) sections.push_back("Entry" + std::to_string(n));
     ReaderTime best{1e300, 0, 0};
     char buffer[256];
     for (int run = 0; run < kReaderRuns; ++run) {
@@ -75,12 +80,10 @@ ReaderTime TimeReader(const std::string& path, int entries) {
         const double start = Now();
         const SettingsReader reader = ReadSettingsFile(path);
         const double read = Now();
-        char section[16];
-        for (int n = 1; n <= entries; ++n) {
-            std::snprintf(section, sizeof section, "Entry%d", n);
+        for (const std::string& section : sections) {
+            const SettingsReader::SectionKeys keys = reader.Section(section);
             for (const EntryKey& key : EntryKeys()) {
-                const std::string_view answer =
-                    reader.ReadString(section, key.name, "", key.readSize);
+                const std::string_view answer = keys.ReadString(key.name, "", key.readSize);
                 std::memcpy(buffer, answer.data(), answer.size());
                 buffer[answer.size()] = '\0';
                 characters += answer.size();
