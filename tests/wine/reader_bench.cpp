@@ -7,11 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/handles.h"
-#include "startup/settings_file_win32.h"
 #include "startup/catalogue.h"
+#include "startup/settings_file_win32.h"
 #include "startup/settings_reader.h"
 #include "tests/bench/catalogue_text.h"
 
@@ -22,8 +23,10 @@ namespace {
 // Profile calls are timed on every tenth entry and scaled: all of them take
 // about 15 s under Wine.
 constexpr int kProfileSampleStep = 10;
-constexpr int kReaderRuns = 5;
-
+// The reader runs between spells of profile calls, so that both sides meet
+// the same machine: a busy moment would otherwise fall on one side only.
+constexpr int kReaderRuns = 10;
+constexpr int kSampledEntriesPerReaderRun = 5000 / kProfileSampleStep / kReaderRuns;
 
 double Now() {
     LARGE_INTEGER counter{};
@@ -64,36 +67,47 @@ struct ReaderTime {
     double Total() const { return read + queries; }
 };
 
-// The quickest of several runs, each reading the file and asking every key of
-// every entry as the catalogue does, a section at a time. Each answer is
-// copied into a buffer, as the profile call copies it: the two sides then do
-// the same work for the caller.
-// The section names are made before the clock starts: the profile calls are
-// timed without the making of theirs too.
-ReaderTime TimeReader(const std::string& path, int entries) {
-    std::vector<std::string> sections;
-    for (int n = 1; n <= entries; ++n) sections.push_back("Entry" + std::to_string(n));
-    ReaderTime best{1e300, 0, 0};
+// One run: reading the file and asking every key of every entry as the
+// catalogue does, a section at a time. Each answer is copied into a buffer,
+// as the profile call copies it: the two sides then do the same work for the
+// caller. The section names are made before: the profile calls are timed
+// without the making of theirs too.
+ReaderTime TimeReader(const std::string& path, const std::vector<std::string>& sections) {
     char buffer[256];
-    for (int run = 0; run < kReaderRuns; ++run) {
-        std::size_t characters = 0;
-        const double start = Now();
-        const SettingsReader reader = ReadSettingsFile(path);
-        const double read = Now();
-        for (const std::string& section : sections) {
-            const SettingsReader::SectionKeys keys = reader.Section(section);
-            for (const EntryKey& key : EntryKeys()) {
-                const std::string_view answer = keys.ReadString(key.name, "", key.readSize);
-                std::memcpy(buffer, answer.data(), answer.size());
-                buffer[answer.size()] = '\0';
-                characters += answer.size();
-            }
+    std::size_t characters = 0;
+    const double start = Now();
+    const SettingsReader reader = ReadSettingsFile(path);
+    const double read = Now();
+    for (const std::string& section : sections) {
+        const SettingsReader::SectionKeys keys = reader.Section(section);
+        for (const EntryKey& key : EntryKeys()) {
+            const std::string_view answer = keys.ReadString(key.name, "", key.readSize);
+            std::memcpy(buffer, answer.data(), answer.size());
+            buffer[answer.size()] = '\0';
+            characters += answer.size();
         }
-        const double done = Now();
-        if (done - start < best.Total()) best = {read - start, done - read, characters};
     }
-    return best;
+    const double done = Now();
+    return {read - start, done - read, characters};
 }
+
+// The quickest run of a settings file.
+class BestReaderTime {
+public:
+    BestReaderTime(std::string path, int entries) : path_(std::move(path)) {
+        for (int n = 1; n <= entries; ++n) sections_.push_back("Entry" + std::to_string(n));
+    }
+    void Run() {
+        const ReaderTime time = TimeReader(path_, sections_);
+        if (time.Total() < best_.Total()) best_ = time;
+    }
+    const ReaderTime& Best() const { return best_; }
+
+private:
+    std::string path_;
+    std::vector<std::string> sections_;
+    ReaderTime best_{1e300, 0, 0};
+};
 
 class BenchFolder {
 public:
@@ -137,8 +151,8 @@ int Run() {
         return 1;
     }
 
-    const ReaderTime readerLarge = TimeReader(large, 5000);
-    const ReaderTime readerSmall = TimeReader(small, 500);
+    BestReaderTime largeRuns(large, 5000);
+    BestReaderTime smallRuns(small, 500);
 
     // The same questions, one profile call each, on the sampled entries; the
     // reader must have given the same answers to them.
@@ -148,6 +162,10 @@ int Run() {
     double profile = 0;
     char buffer[256];
     for (int n = kProfileSampleStep; n <= 5000; n += kProfileSampleStep) {
+        if ((n / kProfileSampleStep - 1) % kSampledEntriesPerReaderRun == 0) {
+            largeRuns.Run();
+            smallRuns.Run();
+        }
         const std::string section = "Entry" + std::to_string(n);
         for (const EntryKey& read : EntryKeys()) {
             const std::string key(read.name);  // the profile call wants it terminated
@@ -163,6 +181,8 @@ int Run() {
         }
     }
     const double profileScaled = profile * kProfileSampleStep;
+    const ReaderTime& readerLarge = largeRuns.Best();
+    const ReaderTime& readerSmall = smallRuns.Best();
 
     std::printf("reader, 5000 entries: %.3f ms (ReadSettingsFile %.3f ms + 70000 queries "
                 "%.3f ms; best of %d)\n",
