@@ -1,6 +1,6 @@
 #include "startup/text.h"
 
-#include <array>
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -17,12 +17,11 @@ char LowerAsciiChar(char c) {
 // fewer times. The callers' values are lower case and their names upper case,
 // so they always rescan.
 bool RescanEnds(std::string_view name, std::string_view value) {
-    std::array<std::size_t, 256> inName{};
-    std::array<std::size_t, 256> inValue{};
-    for (char c : name) ++inName[static_cast<unsigned char>(c)];
-    for (char c : value) ++inValue[static_cast<unsigned char>(c)];
-    for (std::size_t c = 0; c < inName.size(); ++c) {
-        if (inValue[c] < inName[c]) return true;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if (name.find(c) != i) continue;  // counted where it first stands
+        const auto inName = std::count(name.begin(), name.end(), c);
+        if (std::count(value.begin(), value.end(), c) < inName) return true;
     }
     return false;
 }
@@ -71,24 +70,19 @@ std::string& TrimSpaces(std::string& text) {
 
 bool ReplaceAll(std::string& text, std::string_view name, std::string_view value) {
     if (name.empty() || text.size() < name.size()) return false;
+    std::size_t at = text.find(name);
+    if (at == std::string::npos) return false;
     const bool rescan = RescanEnds(name, value);
-    bool replaced = false;
-    std::size_t from = 0;
-    for (;;) {
-        const std::size_t at = text.find(name, from);
-        if (at == std::string::npos) break;
+    do {
         text.replace(at, name.size(), value);
-        replaced = true;
         // Nothing before `at` matched, so a new occurrence must reach into the
         // replaced part: starting the search there finds the same first one as
         // searching from the very start.
-        if (rescan) {
-            from = at + 1 >= name.size() ? at + 1 - name.size() : 0;
-        } else {
-            from = at + value.size();
-        }
-    }
-    return replaced;
+        const std::size_t from =
+            rescan ? (at + 1 >= name.size() ? at + 1 - name.size() : 0) : at + value.size();
+        at = text.find(name, from);
+    } while (at != std::string::npos);
+    return true;
 }
 
 void AddTrailingBackslash(std::string& text) {
