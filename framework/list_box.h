@@ -29,6 +29,9 @@ public:
     void SetCurSel(int index) const noexcept {
         SendMessageA(hwnd_, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
     }
+    void SetTopIndex(int index) const noexcept {
+        SendMessageA(hwnd_, LB_SETTOPINDEX, static_cast<WPARAM>(index), 0);
+    }
 
 private:
     HWND hwnd_;

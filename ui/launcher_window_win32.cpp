@@ -125,10 +125,17 @@ void LauncherWindow::FillEntryList() noexcept {
     // entries would otherwise take a visible moment.
     SendMessageA(list.Handle(), LB_INITSTORAGE, items.size(), 0);
     SendMessageA(list.Handle(), WM_SETREDRAW, FALSE, 0);
+    // A variable-height list works out where a new item lies by adding up
+    // the heights of the items from its top one on: with the top kept near
+    // the end while it fills, 5,000 items take half the time under Wine.
+    constexpr std::size_t kTopStep = 128;
     for (const ListItem& item : items) {
         const int index = list.AddString(item.text);
-        if (index >= 0) list.SetItemData(index, item.data);
+        if (index < 0) continue;
+        list.SetItemData(index, item.data);
+        if (static_cast<std::size_t>(index) % kTopStep == kTopStep - 1) list.SetTopIndex(index);
     }
+    if (items.size() >= kTopStep) list.SetTopIndex(0);
     SendMessageA(list.Handle(), WM_SETREDRAW, TRUE, 0);
     if (options_.AutoSelect <= 0) return;
     // Read back from the list, so the selection follows what it really holds.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -196,6 +198,47 @@ TEST(EntryList, SortedItemsKeepTheirPositionsAsData) {
     EXPECT_EQ(Texts(items),
               (std::vector<std::string>{"Tools", "Tools 2", "Zebra", "apple", "beta"}));
     EXPECT_EQ(Data(items), (std::vector<std::int32_t>{4, 3, 1, 2, 0}));
+}
+
+// Long lists are filled with their top kept near the end: they must still
+// hold every item in order and show from the top, or from the selection.
+TEST(EntryList, LongListHoldsEveryItemAndShowsFromTheTop) {
+    constexpr int kCount = 300;
+    std::vector<std::string> names;
+    for (int n = 1; n <= kCount; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Package %03d", kCount + 1 - n);
+        names.push_back(name);
+    }
+    std::vector<std::string> sorted(names.rbegin(), names.rend());
+    std::vector<std::int32_t> positions;
+    for (int i = kCount - 1; i >= 0; --i) positions.push_back(i);
+    for (const char* autoSelect : {"0", "1"}) {
+        SCOPED_TRACE(autoSelect);
+        Collection collection("[Options]\r\nSortList=1\r\nNumEntries=300\r\nAutoSelect=" +
+                              std::string(autoSelect) + "\r\n" + Entries(names));
+        Session session(collection.Exe());
+        ASSERT_NE(session.Window(), nullptr);
+        const auto items = session.Items();
+        EXPECT_EQ(Texts(items), sorted);
+        EXPECT_EQ(Data(items), positions);
+        const HWND list = session.Control(IDC_ENTRY_LIST);
+        const auto top = SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+        if (std::string(autoSelect) == "0") {
+            EXPECT_EQ(top, 0);
+            EXPECT_EQ(session.Selection(), LB_ERR);
+        } else {
+            // Entry 1 sorts last: the list shows it.
+            EXPECT_EQ(session.Selection(), kCount - 1);
+            RECT item{};
+            RECT client{};
+            SendMessageA(list, LB_GETITEMRECT, kCount - 1, reinterpret_cast<LPARAM>(&item));
+            GetClientRect(list, &client);
+            EXPECT_GT(top, 0);
+            EXPECT_GE(item.top, 0);
+            EXPECT_LE(item.bottom, client.bottom);
+        }
+    }
 }
 
 TEST(EntryList, AutoSelectPicksTheEntryOfItsSection) {

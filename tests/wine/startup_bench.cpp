@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kRuns = 7;
+constexpr int kRuns = 15;
 
 // Milliseconds from CreateProcess to the main window, or -1 without one.
 double TimeToWindow(const std::string& exe) {
@@ -21,7 +21,9 @@ double TimeToWindow(const std::string& exe) {
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
     wine_test::Program program(exe);
-    HWND window = program.WaitForWindow("Brelvane", 60000);
+    // Looked for every millisecond: the tests' usual 20 would round every
+    // time up to a multiple of it.
+    HWND window = program.WaitForWindow("Brelvane", 60000, 1);
     QueryPerformanceCounter(&end);
     if (!window) return -1;
     PostMessageA(window, WM_CLOSE, 0, 0);

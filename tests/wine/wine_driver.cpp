@@ -142,14 +142,14 @@ HWND Program::FindWindowOfClass(const char* className) const {
     return search.found;
 }
 
-HWND Program::WaitForWindow(const char* className, DWORD timeoutMs) const {
+HWND Program::WaitForWindow(const char* className, DWORD timeoutMs, DWORD pollMs) const {
     HWND found = nullptr;
     WaitUntil(
         [&] {
             found = FindWindowOfClass(className);
             return found != nullptr || WaitForSingleObject(process_, 0) != WAIT_TIMEOUT;
         },
-        timeoutMs);
+        timeoutMs, pollMs);
     return found;
 }
 

@@ -54,7 +54,7 @@ public:
     DWORD ProcessId() const { return pid_; }
 
     // The first visible top-level window of this process with the class, or nullptr.
-    HWND WaitForWindow(const char* className, DWORD timeoutMs = 15000) const;
+    HWND WaitForWindow(const char* className, DWORD timeoutMs = 15000, DWORD pollMs = 20) const;
     HWND FindWindowOfClass(const char* className) const;
     // The exit code, or nothing when the process still runs after the wait.
     std::optional<DWORD> WaitForExit(DWORD timeoutMs = 15000) const;
@@ -88,14 +88,14 @@ HWND WaitForWindowWithCaption(DWORD pid, const std::string& caption, DWORD timeo
 // The text of a message box.
 std::string MessageBoxText(HWND box);
 
-// Bounded poll: true as soon as the condition holds.
+// Bounded poll: true as soon as the condition holds, within pollMs.
 template <typename Condition>
-bool WaitUntil(Condition condition, DWORD timeoutMs = 10000) {
+bool WaitUntil(Condition condition, DWORD timeoutMs = 10000, DWORD pollMs = 20) {
     const ULONGLONG end = GetTickCount64() + timeoutMs;
     for (;;) {
         if (condition()) return true;
         if (GetTickCount64() > end) return false;
-        Sleep(20);
+        Sleep(pollMs);
     }
 }
 
