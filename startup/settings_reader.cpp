@@ -102,7 +102,8 @@ std::size_t SkipPlain(const char* text, std::size_t at, std::size_t size) {
         Word word;
         std::memcpy(&word, text + at, sizeof word);
         const Word equals = word ^ (kOnes * '=');
-        // A byte below n sets its high bit in (word - n...) & ~word; n = 1 finds 0.
+        // (word - n in each byte) & ~word has a high bit set when some byte
+        // is below n (n at most 0x80); n = 1 finds a zero byte.
         const Word below20 = (word - kOnes * 0x20) & ~word;
         const Word isEquals = (equals - kOnes) & ~equals;
         if (((below20 | isEquals) & kHighBits) != 0) break;
@@ -514,7 +515,8 @@ private:
             return true;
         }
         const auto number = static_cast<std::uint32_t>(reader_.sections_.Size());
-        const SectionRecord section{nameSpan, hash, static_cast<std::uint32_t>(reader_.keys_.Size()), 0};
+        const SectionRecord section{nameSpan, hash,
+                                    static_cast<std::uint32_t>(reader_.keys_.Size()), 0};
         if (!reader_.sections_.Push(section)) return false;
         index.slots[at] = number + 1;
         current_ = number;
