@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/common/bmp_file.h"
+
 namespace {
 
 using launcher::BmpPicture;
@@ -25,33 +27,15 @@ struct Layout {
     std::size_t tableEntries = 256;
 };
 
-void Put16(std::string& out, std::uint32_t value) {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>((value >> 8) & 0xFF);
-}
-
-void Put32(std::string& out, std::uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
-
 // File header, info header, colour table, then the pixel bytes right after it.
 std::string Bmp(const Layout& l, const std::string& pixels) {
-    std::string out = "BM";
-    Put32(out, 0);           // file size: not read
-    Put32(out, 0);           // reserved
-    Put32(out, 54);          // pixel data offset: not read either
-    Put32(out, l.infoSize);  // offset 14
-    Put32(out, static_cast<std::uint32_t>(l.width));
-    Put32(out, static_cast<std::uint32_t>(l.height));
-    Put16(out, 1);
-    Put16(out, l.bits);  // offset 28
-    Put32(out, 0);
-    Put32(out, l.sizeImage);  // offset 34
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, l.clrUsed);
-    Put32(out, 0);
+    // The file size and the pixel data offset are not read.
+    std::string out = test_bmp::FileAndInfoHeaders({.infoSize = l.infoSize,
+                                                    .width = l.width,
+                                                    .height = l.height,
+                                                    .bits = l.bits,
+                                                    .sizeImage = l.sizeImage,
+                                                    .colorsUsed = l.clrUsed});
     for (std::size_t i = 0; i < l.tableEntries; ++i) {
         out += static_cast<char>(i & 0xFF);
         out += static_cast<char>(0x80);

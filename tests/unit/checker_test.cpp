@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "startup/text.h"
+#include "tests/common/bmp_file.h"
 
 namespace launcher {
 namespace {
@@ -54,16 +55,6 @@ std::string Ini(std::initializer_list<const char*> lines) {
     return text;
 }
 
-void Put16(std::string& out, std::uint32_t value) {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>((value >> 8) & 0xFF);
-}
-
-void Put32(std::string& out, std::uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
-
 struct Picture {
     std::uint32_t infoSize = 40;
     std::uint16_t bits = 8;
@@ -77,19 +68,14 @@ struct Picture {
 };
 
 std::string Bmp(const Picture& p) {
-    std::string out = "BM";
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, p.dataOffset);
-    Put32(out, p.infoSize);
-    Put32(out, static_cast<std::uint32_t>(p.width));
-    Put32(out, static_cast<std::uint32_t>(p.height));
-    Put16(out, 1);
-    Put16(out, p.bits);
-    Put32(out, p.compression);
-    for (int i = 0; i < 3; ++i) Put32(out, 0);
-    Put32(out, p.colorsUsed);
-    Put32(out, 0);
+    std::string out = test_bmp::FileAndInfoHeaders({.dataOffset = p.dataOffset,
+                                                    .infoSize = p.infoSize,
+                                                    .width = p.width,
+                                                    .height = p.height,
+                                                    .bits = p.bits,
+                                                    .compression = p.compression,
+                                                    .pixelsPerMetre = 0,
+                                                    .colorsUsed = p.colorsUsed});
     out += std::string(4 * p.tableEntries, '\x40');
     return out + std::string(static_cast<std::size_t>(p.pixelBytes), '\x11');
 }

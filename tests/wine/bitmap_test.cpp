@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "media/bitmap_win32.h"
+#include "tests/common/bmp_file.h"
 
 namespace {
 
@@ -60,37 +61,16 @@ private:
     std::vector<std::string> folders_;
 };
 
-void Put16(std::string& out, std::uint32_t value) {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>((value >> 8) & 0xFF);
-}
-
-void Put32(std::string& out, std::uint32_t value) {
-    Put16(out, value & 0xFFFF);
-    Put16(out, value >> 16);
-}
-
 // table holds 0x00RRGGBB values, which is how an RGBQUAD lies in the file;
 // rows are the pixel bytes, bottom row first, each padded to 4 bytes.
 std::string Bmp(std::uint16_t bits, std::int32_t width, std::int32_t height,
                 const std::vector<std::uint32_t>& table, const std::string& rows,
                 std::uint32_t infoSize = 40) {
-    std::string out = "BM";
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, static_cast<std::uint32_t>(54 + 4 * table.size()));
-    Put32(out, infoSize);
-    Put32(out, static_cast<std::uint32_t>(width));
-    Put32(out, static_cast<std::uint32_t>(height));
-    Put16(out, 1);
-    Put16(out, bits);
-    Put32(out, 0);
-    Put32(out, 0);
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, 0);
-    Put32(out, 0);
-    for (std::uint32_t entry : table) Put32(out, entry);
+    const auto dataOffset = static_cast<std::uint32_t>(54 + 4 * table.size());
+    std::string out = test_bmp::FileAndInfoHeaders(
+        {.dataOffset = dataOffset, .infoSize = infoSize, .width = width, .height = height,
+         .bits = bits});
+    for (std::uint32_t entry : table) test_bmp::Put32(out, entry);
     return out + rows;
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+
+#include "tests/common/bmp_file.h"
 
 namespace wine_test {
 namespace {
@@ -195,25 +198,14 @@ std::vector<ListItem> ListItems(HWND list) {
 
 std::string SolidBmp(int width, int height, COLORREF color) {
     const int stride = (width + 3) / 4 * 4;
-    const int imageSize = stride * height;
-    std::string bmp;
-    auto put16 = [&](int v) { bmp += static_cast<char>(v & 0xFF); bmp += static_cast<char>((v >> 8) & 0xFF); };
-    auto put32 = [&](int v) { put16(v & 0xFFFF); put16((v >> 16) & 0xFFFF); };
-    bmp += "BM";
-    put32(14 + 40 + 1024 + imageSize);
-    put32(0);
-    put32(14 + 40 + 1024);
-    put32(40);
-    put32(width);
-    put32(height);
-    put16(1);
-    put16(8);
-    put32(0);
-    put32(imageSize);
-    put32(2835);
-    put32(2835);
-    put32(256);
-    put32(0);
+    const auto imageSize = static_cast<std::uint32_t>(stride * height);
+    const std::uint32_t dataOffset = 14 + 40 + 1024;
+    std::string bmp = test_bmp::FileAndInfoHeaders({.fileSize = dataOffset + imageSize,
+                                                    .dataOffset = dataOffset,
+                                                    .width = width,
+                                                    .height = height,
+                                                    .sizeImage = imageSize,
+                                                    .colorsUsed = 256});
     for (int i = 0; i < 256; ++i) {
         const COLORREF c = i == 1 ? color : 0;
         bmp += static_cast<char>(GetBValue(c));
