@@ -1,7 +1,5 @@
 #include "framework/dialog_window.h"
 
-#include "framework/application.h"
-
 namespace fw {
 
 void DialogWindow::GetClassAttributes(WNDCLASSA& wc) const noexcept {
@@ -18,13 +16,11 @@ void DialogWindow::GetClassAttributes(WNDCLASSA& wc) const noexcept {
 
 bool DialogWindow::Create(HWND parent) noexcept {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA existing{};
-    if (!GetClassInfoA(instance, ClassName(), &existing)) {
-        WNDCLASSA wc{};
-        GetClassAttributes(wc);
-        wc.lpszClassName = ClassName();
-        if (!RegisterClassA(&wc)) return false;
-    }
+    WNDCLASSA wc{};
+    GetClassAttributes(wc);
+    wc.hInstance = instance;
+    wc.lpszClassName = ClassName();
+    if (!RegisterClassOnce(wc)) return false;
     HWND hwnd = CreateDialogParamA(instance, TemplateName(), parent, &DialogProc,
                                    reinterpret_cast<LPARAM>(this));
     if (!hwnd) return false;
@@ -35,12 +31,7 @@ bool DialogWindow::Create(HWND parent) noexcept {
     return true;
 }
 
-void DialogWindow::CloseWindow() noexcept {
-    if (!Handle()) return;
-    Application* app = Application::Current();
-    if (app && !app->CanClose()) return;
-    DestroyWindow(Handle());
-}
+void DialogWindow::CloseWindow() noexcept { DestroyUnlessApplicationRefuses(); }
 
 void DialogWindow::OnCommand(int id, int code) noexcept {
     if (id == IDOK || id == IDCANCEL) {

@@ -1,7 +1,5 @@
 #include "framework/plain_window.h"
 
-#include "framework/application.h"
-
 namespace fw {
 
 void PlainWindow::GetClassAttributes(WNDCLASSA& wc) const noexcept {
@@ -13,25 +11,18 @@ void PlainWindow::GetClassAttributes(WNDCLASSA& wc) const noexcept {
 
 bool PlainWindow::Create(HWND parent) noexcept {
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA existing{};
-    if (!GetClassInfoA(instance, ClassName(), &existing)) {
-        WNDCLASSA wc{};
-        GetClassAttributes(wc);
-        wc.lpfnWndProc = &WindowProc;
-        wc.lpszClassName = ClassName();
-        if (!RegisterClassA(&wc)) return false;
-    }
+    WNDCLASSA wc{};
+    GetClassAttributes(wc);
+    wc.hInstance = instance;
+    wc.lpfnWndProc = &WindowProc;
+    wc.lpszClassName = ClassName();
+    if (!RegisterClassOnce(wc)) return false;
     const WindowPlacement& p = placement_;
     return CreateWindowExA(p.exStyle, ClassName(), text_.c_str(), p.style, p.x, p.y, p.width,
                            p.height, parent, nullptr, instance, this) != nullptr;
 }
 
-void PlainWindow::CloseWindow() noexcept {
-    if (!Handle()) return;
-    Application* app = Application::Current();
-    if (app && !app->CanClose()) return;
-    DestroyWindow(Handle());
-}
+void PlainWindow::CloseWindow() noexcept { DestroyUnlessApplicationRefuses(); }
 
 std::optional<LRESULT> PlainWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
     if (msg == WM_CLOSE) {

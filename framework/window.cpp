@@ -1,5 +1,7 @@
 #include "framework/window.h"
 
+#include "framework/application.h"
+
 namespace fw {
 
 Window::~Window() { DestroyDetached(); }
@@ -21,6 +23,19 @@ std::optional<LRESULT> Window::OnMessage(UINT msg, WPARAM wParam, LPARAM) noexce
 }
 
 void Window::OnCommand(int, int) noexcept {}
+
+bool Window::RegisterClassOnce(const WNDCLASSA& wc) noexcept {
+    WNDCLASSA existing{};
+    if (GetClassInfoA(wc.hInstance, wc.lpszClassName, &existing)) return true;
+    return RegisterClassA(&wc) != 0;
+}
+
+void Window::DestroyUnlessApplicationRefuses() noexcept {
+    if (!hwnd_) return;
+    Application* app = Application::Current();
+    if (app && !app->CanClose()) return;
+    DestroyWindow(hwnd_);
+}
 
 std::optional<LRESULT> Window::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
     std::optional<LRESULT> result = OnMessage(msg, wParam, lParam);

@@ -35,6 +35,12 @@ protected:
     std::optional<LRESULT> Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) noexcept;
     void Attach(HWND hwnd) noexcept { hwnd_ = hwnd; }
 
+    // Registers the class wc describes, unless the program already has it.
+    static bool RegisterClassOnce(const WNDCLASSA& wc) noexcept;
+    // How a top-level window of its own closes: the application may refuse,
+    // otherwise the window is destroyed.
+    void DestroyUnlessApplicationRefuses() noexcept;
+
     // For destructors: a window still there is destroyed without its messages
     // reaching an object that is half gone. Call it before freeing what the
     // window draws with.

@@ -9,18 +9,17 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/handles.h"
+#include "tests/wine/wine_driver.h"
 
 namespace {
 
 std::string ProgramPath(const char* program) {
-    char path[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string dir(path, length);
-    return dir.substr(0, dir.find_last_of('\\') + 1) + program;
+    return wine_test::ProgramsDir() + "\\" + program;
 }
 
 fw::Library LoadAsData(const char* program) {
@@ -444,30 +443,6 @@ TEST(Manifests, AskForCommonControls6AsInvokerAndSystemDpi) {
     }
 }
 
-struct WindowSearch {
-    DWORD pid;
-    const char* windowClass;
-    HWND found;
-};
-
-BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM param) {
-    auto* search = reinterpret_cast<WindowSearch*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    char name[64] = {};
-    GetClassNameA(hwnd, name, sizeof name);
-    if (pid != search->pid || !IsWindowVisible(hwnd) || std::strcmp(name, search->windowClass))
-        return TRUE;
-    search->found = hwnd;
-    return FALSE;
-}
-
-HWND VisibleWindowOf(DWORD pid, const char* windowClass) {
-    WindowSearch search{pid, windowClass, nullptr};
-    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // A manifest Windows cannot resolve stops a program before its first line
 // runs; this one must also bring in common controls 6.
 TEST(Manifests, ProgramsStartWithCommonControls6) {
@@ -479,32 +454,14 @@ TEST(Manifests, ProgramsStartWithCommonControls6) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
         // A folder of its own: the launcher reads the settings beside it.
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        const std::string dir =
-            std::string(temp) + "resources-" + std::to_string(GetCurrentProcessId());
-        CreateDirectoryA(dir.c_str(), nullptr);
-        const std::string exe = dir + "\\" + c.program;
-        ASSERT_TRUE(CopyFileA(ProgramPath(c.program).c_str(), exe.c_str(), FALSE));
-
-        std::string commandLine = "\"" + exe + "\"";
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION info{};
-        ASSERT_TRUE(CreateProcessA(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                                   nullptr, dir.c_str(), &startup, &info));
-        fw::KernelHandle process(info.hProcess);
-        fw::KernelHandle thread(info.hThread);
-
-        HWND window = nullptr;
-        const ULONGLONG end = GetTickCount64() + 15000;
-        while (!(window = VisibleWindowOf(info.dwProcessId, c.windowClass)) &&
-               GetTickCount64() < end)
-            Sleep(20);
+        wine_test::TempFolder folder("resources");
+        wine_test::Program program(folder.CopyProgram(c.program));
+        ASSERT_TRUE(program.Started());
+        HWND window = program.WaitForWindow(c.windowClass);
         EXPECT_NE(window, nullptr);
 
         std::string comctl32;
-        fw::KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, info.dwProcessId));
+        fw::KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, program.ProcessId()));
         MODULEENTRY32 module{};
         module.dwSize = sizeof module;
         if (snapshot.Get() != INVALID_HANDLE_VALUE && Module32First(snapshot.Get(), &module)) {
@@ -515,13 +472,7 @@ TEST(Manifests, ProgramsStartWithCommonControls6) {
         EXPECT_NE(comctl32.find("6.0."), std::string::npos) << comctl32;
 
         if (window) PostMessageA(window, WM_CLOSE, 0, 0);
-        if (WaitForSingleObject(process.Get(), 15000) != WAIT_OBJECT_0)
-            TerminateProcess(process.Get(), 1);
-        DWORD exitCode = 1;
-        GetExitCodeProcess(process.Get(), &exitCode);
-        EXPECT_EQ(exitCode, 0u);
-        DeleteFileA(exe.c_str());
-        RemoveDirectoryA(dir.c_str());
+        EXPECT_EQ(program.WaitForExit(), std::optional<DWORD>(0));
     }
 }
 
