@@ -65,15 +65,27 @@ TEST(TrimSpaces, RemovesOnlyCode32AtBothEnds) {
     }
 }
 
+struct ReplaceCase {
+    const char* text;
+    const char* name;
+    const char* value;
+    const char* result;
+    bool replaced = true;
+};
+
+template <std::size_t N>
+void ExpectReplacements(const ReplaceCase (&cases)[N]) {
+    for (const ReplaceCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.text << "\" name \"" << c.name
+                                        << "\" value \"" << c.value << '"');
+        std::string text = c.text;
+        EXPECT_EQ(ReplaceAll(text, c.name, c.value), c.replaced);
+        EXPECT_EQ(text, c.result);
+    }
+}
+
 TEST(ReplaceAll, ReplacesEveryOccurrenceCaseSensitively) {
-    struct Case {
-        const char* text;
-        const char* name;
-        const char* value;
-        const char* result;
-        bool replaced;
-    };
-    const Case cases[] = {
+    const ReplaceCase cases[] = {
         {"$CURRENTPATH$\\a.bmp", "$CURRENTPATH$", "d:\\setup", "d:\\setup\\a.bmp", true},
         {"$CURRENTPATH$;$CURRENTPATH$\\b", "$CURRENTPATH$", "d:", "d:;d:\\b", true},
         {"at $CURRENTDRIVE$", "$CURRENTDRIVE$", "", "at ", true},
@@ -82,44 +94,22 @@ TEST(ReplaceAll, ReplacesEveryOccurrenceCaseSensitively) {
         {"", "$CURRENTPATH$", "d:", "", false},
         {"abc", "", "x", "abc", false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << '"' << c.text << "\" name \"" << c.name << '"');
-        std::string text = c.text;
-        EXPECT_EQ(ReplaceAll(text, c.name, c.value), c.replaced);
-        EXPECT_EQ(text, c.result);
-    }
+    ExpectReplacements(cases);
 }
 
 TEST(ReplaceAll, ReplacesOccurrencesFormedAtTheJoint) {
-    struct Case {
-        const char* text;
-        const char* name;
-        const char* value;
-        const char* result;
-    };
-    const Case cases[] = {
+    const ReplaceCase cases[] = {
         // The first replacement leaves $CURRENTPATH$, which goes too.
         {"$CURRENT$CURRENTPATH$PATH$", "$CURRENTPATH$", "", ""},
         {"aabb", "ab", "a", "aa"},
         {"aabcc", "abc", "b", "b"},  // the new occurrence starts before the replaced one
         {"$CURRENTPATH$CURRENTPATH$", "$CURRENTPATH$", "$", "$"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << '"' << c.text << "\" name \"" << c.name << '"');
-        std::string text = c.text;
-        EXPECT_TRUE(ReplaceAll(text, c.name, c.value));
-        EXPECT_EQ(text, c.result);
-    }
+    ExpectReplacements(cases);
 }
 
 TEST(ReplaceAll, ValueThatCouldFeedItselfGetsOnePass) {
-    struct Case {
-        const char* text;
-        const char* name;
-        const char* value;
-        const char* result;
-    };
-    const Case cases[] = {
+    const ReplaceCase cases[] = {
         {"$A$ and $A$", "$A$", "<$A$>", "<$A$> and <$A$>"},
         {"$CURRENTPATH$", "$CURRENTPATH$", "$CURRENTPATH$$CURRENTPATH$",
          "$CURRENTPATH$$CURRENTPATH$"},
@@ -127,12 +117,7 @@ TEST(ReplaceAll, ValueThatCouldFeedItselfGetsOnePass) {
         // for every "a" that passes a "b".
         {"aab", "ab", "bbaa", "abbaa"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << '"' << c.text << "\" value \"" << c.value << '"');
-        std::string text = c.text;
-        EXPECT_TRUE(ReplaceAll(text, c.name, c.value));
-        EXPECT_EQ(text, c.result);
-    }
+    ExpectReplacements(cases);
 }
 
 TEST(ReplaceAll, KeepsResultsLongerThan255Characters) {

@@ -5,61 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "media/bitmap_win32.h"
 #include "tests/common/bmp_file.h"
+#include "tests/wine/wine_driver.h"
 
 namespace {
 
 using launcher::LoadBitmapFile;
-
-// A folder of its own under the temporary folder, removed with its contents.
-class Folder {
-public:
-    Folder() {
-        static unsigned counter = 0;
-        char temp[MAX_PATH];
-        GetTempPathA(MAX_PATH, temp);
-        char name[64];
-        std::snprintf(name, sizeof name, "bitmap-%lu-%u", GetCurrentProcessId(), ++counter);
-        path_ = std::string(temp) + name;
-        CreateDirectoryA(path_.c_str(), nullptr);
-    }
-    ~Folder() {
-        for (const std::string& file : files_) DeleteFileA(file.c_str());
-        for (const std::string& folder : folders_) RemoveDirectoryA(folder.c_str());
-        RemoveDirectoryA(path_.c_str());
-    }
-    Folder(const Folder&) = delete;
-    Folder& operator=(const Folder&) = delete;
-
-    std::string Write(const std::string& name, const std::string& bytes) {
-        const std::string path = path_ + "\\" + name;
-        const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file == INVALID_HANDLE_VALUE) return path;
-        DWORD written = 0;
-        WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-        CloseHandle(file);
-        files_.push_back(path);
-        return path;
-    }
-    std::string MakeFolder(const std::string& name) {
-        const std::string path = path_ + "\\" + name;
-        CreateDirectoryA(path.c_str(), nullptr);
-        folders_.push_back(path);
-        return path;
-    }
-    std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
-
-private:
-    std::string path_;
-    std::vector<std::string> files_;
-    std::vector<std::string> folders_;
-};
 
 // table holds 0x00RRGGBB values, which is how an RGBQUAD lies in the file;
 // rows are the pixel bytes, bottom row first, each padded to 4 bytes.
@@ -163,10 +118,10 @@ TEST(LoadBitmapFile, PaletteColoursLandWhereTheRowsSay) {
          {{0, 0, 0x336699}, {1, 0, 0xCC9933}, {9, 0, 0xCC9933},
           {0, 1, 0xCC9933}, {1, 1, 0x336699}, {8, 1, 0x336699}, {9, 1, 0xCC9933}}},
     };
-    Folder folder;
+    wine_test::TempFolder folder("bitmap");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = folder.Write("picture.bmp", c.file);
+        const std::string path = folder.WriteFile("picture.bmp", c.file);
         std::int32_t width = -1;
         std::int32_t height = -1;
         const fw::Bitmap bitmap = LoadBitmapFile(path, width, height);
@@ -191,8 +146,8 @@ TEST(LoadBitmapFile, FailuresGiveNoBitmapAndLeaveNoFileOpen) {
         std::string file;  // empty: nothing written
         std::string name;  // empty: the written file's own path
     };
-    Folder folder;
-    const std::string existing = folder.Write("existing.bmp", good);
+    wine_test::TempFolder folder("bitmap");
+    const std::string existing = folder.WriteFile("existing.bmp", good);
     const std::string subfolder = folder.MakeFolder("folder.bmp");
     const Case cases[] = {
         {"missing file", "", folder / "missing.bmp"},
@@ -213,7 +168,7 @@ TEST(LoadBitmapFile, FailuresGiveNoBitmapAndLeaveNoFileOpen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string path = c.file.empty() ? c.name : folder.Write("picture.bmp", c.file);
+        const std::string path = c.file.empty() ? c.name : folder.WriteFile("picture.bmp", c.file);
         std::int32_t width = 0;
         std::int32_t height = 0;
         EXPECT_FALSE(LoadBitmapFile(path, width, height));
@@ -225,8 +180,8 @@ TEST(LoadBitmapFile, FailuresGiveNoBitmapAndLeaveNoFileOpen) {
 }
 
 TEST(LoadBitmapFile, LoadsAPictureThatCannotBeOpenedForWriting) {
-    Folder folder;
-    const std::string path = folder.Write("readonly.bmp", EightBitPicture());
+    wine_test::TempFolder folder("bitmap");
+    const std::string path = folder.WriteFile("readonly.bmp", EightBitPicture());
     // Root under Wine writes to read-only files, so the picture is made
     // unwritable by a holder that shares reading only.
     const HANDLE holder = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -248,15 +203,15 @@ TEST(LoadBitmapFile, LoadsAPictureThatCannotBeOpenedForWriting) {
 }
 
 TEST(LoadBitmapFile, RepeatedLoadsLeaveNoGdiObjectsBehind) {
-    Folder folder;
-    const std::string good = folder.Write("good.bmp", EightBitPicture());
-    const std::string cut = folder.Write("cut.bmp", EightBitPicture().substr(0, 1000));
+    wine_test::TempFolder folder("bitmap");
+    const std::string good = folder.WriteFile("good.bmp", EightBitPicture());
+    const std::string cut = folder.WriteFile("cut.bmp", EightBitPicture().substr(0, 1000));
     // 4 x 2 in 8 bits, but the table is all the file has.
     const std::string noPixels =
-        folder.Write("nopixels.bmp", Bmp(8, 4, 2, Table(256, {}), std::string()));
+        folder.WriteFile("nopixels.bmp", Bmp(8, 4, 2, Table(256, {}), std::string()));
     // Read in full, then refused once the display DC exists.
     const std::string refused =
-        folder.Write("refused.bmp", Bmp(8, -8, -3, Table(256, {}), std::string(12, '\0')));
+        folder.WriteFile("refused.bmp", Bmp(8, -8, -3, Table(256, {}), std::string(12, '\0')));
 
     // The first display DC makes objects that stay for the process's life.
     std::int32_t width = 0;

@@ -15,6 +15,7 @@
 #include "startup/settings_file_win32.h"
 #include "startup/settings_reader.h"
 #include "tests/bench/catalogue_text.h"
+#include "tests/wine/wine_driver.h"
 
 namespace launcher {
 namespace {
@@ -109,42 +110,10 @@ private:
     ReaderTime best_{1e300, 0, 0};
 };
 
-class BenchFolder {
-public:
-    BenchFolder() {
-        char temp[MAX_PATH] = {};
-        GetTempPathA(MAX_PATH, temp);
-        path_ = std::string(temp) + "brelvane-bench-" + std::to_string(GetCurrentProcessId()) +
-                "-" + std::to_string(GetTickCount());
-        created_ = CreateDirectoryA(path_.c_str(), nullptr) != FALSE;
-    }
-    ~BenchFolder() {
-        for (const std::string& file : files_) DeleteFileA(file.c_str());
-        RemoveDirectoryA(path_.c_str());
-    }
-    BenchFolder(const BenchFolder&) = delete;
-    BenchFolder& operator=(const BenchFolder&) = delete;
-
-    bool Created() const { return created_; }
-    std::string File(const std::string& name) {
-        files_.push_back(path_ + "\\" + name);
-        return files_.back();
-    }
-
-private:
-    std::string path_;
-    bool created_ = false;
-    std::vector<std::string> files_;
-};
-
 int Run() {
-    BenchFolder folder;
-    if (!folder.Created()) {
-        std::printf("cannot create the temporary folder\n");
-        return 1;
-    }
-    const std::string large = folder.File("large.ini");
-    const std::string small = folder.File("small.ini");
+    const wine_test::TempFolder folder("bench");
+    const std::string large = folder / "large.ini";
+    const std::string small = folder / "small.ini";
     if (!WriteOldFile(large, bench::CatalogueText(5000)) ||
         !WriteOldFile(small, bench::CatalogueText(500))) {
         std::printf("cannot write the settings files\n");

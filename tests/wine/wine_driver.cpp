@@ -61,13 +61,15 @@ TempFolder::TempFolder(const std::string& nameHint) {
 
 TempFolder::~TempFolder() { RemoveTree(path_); }
 
-void TempFolder::WriteFile(const std::string& name, const std::string& bytes) const {
-    HANDLE file = CreateFileA((*this / name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+std::string TempFolder::WriteFile(const std::string& name, const std::string& bytes) const {
+    const std::string path = *this / name;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
+    if (file == INVALID_HANDLE_VALUE) return path;
     DWORD written = 0;
     ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(file);
+    return path;
 }
 
 std::string TempFolder::ReadFile(const std::string& name) const { return ReadAny(*this / name); }
@@ -85,8 +87,10 @@ std::string TempFolder::ReadAny(const std::string& path) {
     return bytes;
 }
 
-void TempFolder::MakeFolder(const std::string& name) const {
-    CreateDirectoryA((*this / name).c_str(), nullptr);
+std::string TempFolder::MakeFolder(const std::string& name) const {
+    const std::string path = *this / name;
+    CreateDirectoryA(path.c_str(), nullptr);
+    return path;
 }
 
 std::string TempFolder::CopyProgram(const std::string& program, const std::string& as) const {

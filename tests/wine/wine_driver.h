@@ -25,11 +25,12 @@ public:
     const std::string& Path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
 
-    void WriteFile(const std::string& name, const std::string& bytes) const;
+    // The file's path, whether or not it could be written.
+    std::string WriteFile(const std::string& name, const std::string& bytes) const;
     std::string ReadFile(const std::string& name) const;
     // Any file's bytes, empty when it cannot be read.
     static std::string ReadAny(const std::string& path);
-    void MakeFolder(const std::string& name) const;
+    std::string MakeFolder(const std::string& name) const;  // its path
     // Copies one of the built programs into the folder, under another name if given.
     std::string CopyProgram(const std::string& program, const std::string& as = {}) const;
 
