@@ -67,16 +67,12 @@ bool SplashWindow::SetUp() noexcept {
 }
 
 void SplashWindow::Paint() noexcept {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(Handle(), &paint);
-    if (bitmap_) {
-        HDC memory = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(memory, bitmap_.Get());
-        BitBlt(dc, 0, 0, bitmapWidth_ & 0xFFFF, bitmapHeight_ & 0xFFFF, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteDC(memory);
+    {
+        const fw::PaintDC paint(Handle());
+        if (bitmap_)
+            PaintBitmap(paint.Get(), bitmap_.Get(),
+                        {0, 0, bitmapWidth_ & 0xFFFF, bitmapHeight_ & 0xFFFF});
     }
-    EndPaint(Handle(), &paint);
     // After the first blit, once: repaints never restart the sound.
     if (soundPending_) StartSplashSound();
 }

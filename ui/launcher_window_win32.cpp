@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/handles.h"
 #include "framework/modal_dialog.h"
 #include "media/bitmap_win32.h"
 #include "ui/dialogs_win32.h"
@@ -180,14 +181,8 @@ void LauncherWindow::DrawItemText(HDC dc, int itemIndex, const RECT& item, bool 
 }
 
 void LauncherWindow::PaintBackground() noexcept {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(Handle(), &paint);
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(memory, background_.Get());
-    BitBlt(dc, 0, 0, LOWORD(bitmapWidth_), LOWORD(bitmapHeight_), memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    EndPaint(Handle(), &paint);
+    const fw::PaintDC paint(Handle());
+    PaintBitmap(paint.Get(), background_.Get(), {0, 0, LOWORD(bitmapWidth_), LOWORD(bitmapHeight_)});
 }
 
 std::optional<LRESULT> LauncherWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
