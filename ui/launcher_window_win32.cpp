@@ -5,6 +5,7 @@
 
 #include "framework/handles.h"
 #include "framework/modal_dialog.h"
+#include "icons/icon_ids.h"
 #include "media/bitmap_win32.h"
 #include "ui/dialogs_win32.h"
 #include "ui/install.h"
@@ -12,7 +13,7 @@
 #include "ui/layout.h"
 #include "ui/line_format.h"
 #include "ui/line_format_draw_win32.h"
-#include "ui/resources/resource_ids.h"
+#include "ui/resource_ids.h"
 
 namespace launcher {
 namespace {
