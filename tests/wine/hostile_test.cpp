@@ -329,4 +329,20 @@ TEST(DeepFolder, ErrorNamesTheFolderInsteadOfAnEmptyList) {
     EXPECT_EQ(program.WaitForExit(), 1u);
 }
 
+// Windows 10 and later then open paths beyond 260 characters where long
+// paths are turned on for the system.
+TEST(DeepFolder, LauncherDeclaresItselfLongPathAware) {
+    HMODULE module = LoadLibraryExA((wine_test::ProgramsDir() + "\\launcher.exe").c_str(), nullptr,
+                                    LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(module, nullptr);
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
+    ASSERT_NE(found, nullptr);
+    const auto* data = static_cast<const char*>(LockResource(LoadResource(module, found)));
+    const std::string manifest(data, SizeofResource(module, found));
+    FreeLibrary(module);
+    EXPECT_NE(manifest.find("<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
+                            "true</longPathAware>"),
+              std::string::npos);
+}
+
 }  // namespace
