@@ -1,5 +1,4 @@
-"""Runs every ImageMagick command that docs/settings.md gives under "Pictures"
-on pictures of each kind an author brings (photo and flat, with and without
+"""Runs every ImageMagick command that docs/settings.md gives on pictures of each kind an author brings (photo and flat, with and without
 transparency, grey, splash and banner sizes, widths that need row padding) and
 loads each result with the launcher's own reader: it must be taken, and show
 the picture, put on white where it was transparent.
@@ -9,6 +8,7 @@ the picture, put on white where it was transparent.
 import pathlib
 import re
 import shlex
+import shutil
 import subprocess
 import sys
 
@@ -33,19 +33,21 @@ PICTURES = {
     "photo-half-transparent.png": (["-size", "333x201", "gradient:#ff0000-#0000ff",
                                     "-alpha", "set", "-channel", "A",
                                     "-evaluate", "set", "50%", "+channel", "PNG32:"], 6.0),
+    # A .bmp the launcher refuses (32 bits with alpha, a 124-byte header),
+    # converted in place: the document says the command does that with one
+    # name for both.
+    "refused-32-bits.bmp": (["-size", "211x75", "xc:none", "-fill", "#3060c0",
+                             "-draw", "circle 100,37 100,10", "BMP:"], 3.0),
 }
 
 
 def recipes(markdown):
-    """The convert commands in the sh blocks of the Pictures section."""
-    section = re.search(r"^## Pictures\n(.*?)^## ", markdown, re.S | re.M)
-    if not section:
-        sys.exit("no Pictures section in the settings document")
+    """The convert commands in the document's sh blocks."""
     commands = []
-    for block in re.findall(r"^```sh\n(.*?)^```", section.group(1), re.S | re.M):
+    for block in re.findall(r"^```sh\n(.*?)^```", markdown, re.S | re.M):
         commands += [line for line in block.splitlines() if line.startswith("convert ")]
     if not commands:
-        sys.exit("the Pictures section gives no convert command")
+        sys.exit("the settings document gives no convert command")
     return commands
 
 
@@ -87,7 +89,11 @@ def main():
         for name, (how, tolerance) in PICTURES.items():
             source = make(name, how, work)
             target = work / f"{source.stem}.{number}.bmp"
-            run = [str(source) if w == "picture.png" else
+            given = source
+            if source.suffix == ".bmp":
+                given = target
+                shutil.copyfile(source, target)
+            run = [str(given) if w == "picture.png" else
                    "BMP3:" + str(target) if w == "BMP3:picture.bmp" else w for w in words]
             subprocess.run(run, check=True)
             loaded = work / (target.name + ".ppm")
