@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "startup/command_line.h"
+#include "startup/nothrow_array.h"
 #include "startup/settings_reader.h"
 
 namespace launcher {
@@ -38,7 +39,7 @@ struct LaunchEntry {
 // Owns its entries; positions never change once loaded.
 class EntryCatalogue {
 public:
-    std::size_t Count() const { return count_; }
+    std::size_t Count() const { return entries_.Size(); }
     // nullptr when no entry has that position.
     const LaunchEntry* At(std::int32_t position) const;
     // Takes the entry; false (and the entry dropped) when it is null or there
@@ -46,11 +47,7 @@ public:
     bool Append(std::unique_ptr<LaunchEntry> entry);
 
 private:
-    // Grown by hand with new (std::nothrow): a std::vector would end the
-    // program when it cannot grow.
-    std::unique_ptr<std::unique_ptr<LaunchEntry>[]> entries_;
-    std::size_t count_ = 0;
-    std::size_t capacity_ = 0;
+    NothrowArray<std::unique_ptr<LaunchEntry>> entries_;
 };
 
 struct EntryKey {

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "startup/text.h"
+#include "startup/unicode.h"
 
 namespace launcher {
 
@@ -16,7 +17,6 @@ namespace {
 // A text read with size 30 holds at most 29 characters: longer numbers lose
 // their tail digits, not their value's low bits.
 constexpr std::size_t kIntTextSize = 30;
-constexpr char16_t kReplacement = 0xFFFD;
 // A section with more keys than this gets an index of them.
 constexpr std::uint32_t kSearchedKeys = 32;
 
@@ -168,104 +168,12 @@ void ForEachLine(const Unit* text, std::size_t size, Visit&& visit) {
     }
 }
 
-struct WideText {
-    std::unique_ptr<char16_t[]> units;
-    std::size_t size = 0;
-};
-
-// 0 for a byte that cannot start a sequence: C0 and C1 would only start
-// too long a form of an ASCII character, F5 and up a code point past U+10FFFF.
-std::size_t FollowingBytes(std::uint32_t lead) {
-    if (lead >= 0xF5) return 0;
-    if (lead >= 0xF0) return 3;
-    if (lead >= 0xE0) return 2;
-    if (lead >= 0xC2) return 1;
-    return 0;
-}
-
-// As the system decodes UTF-8: a byte that cannot start a character, or a
-// sequence broken after some of its bytes, gives one U+FFFD each, and a
-// sequence that the end of the text cuts short swallows what is left.
-WideText DecodeUtf8(std::string_view bytes) {
-    WideText wide;
-    wide.units.reset(new (std::nothrow) char16_t[bytes.size()]);
-    if (!wide.units) return wide;
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
-    auto put = [&wide](std::uint32_t unit) {
-        wide.units[wide.size++] = static_cast<char16_t>(unit);
-    };
-    while (i < n) {
-        const std::uint32_t lead = CodeOf(bytes[i++]);
-        if (lead < 0x80) {
-            put(lead);
-            continue;
-        }
-        const std::size_t follow = FollowingBytes(lead);
-        if (follow == 0) {
-            put(kReplacement);
-            continue;
-        }
-        if (follow > n - i) {
-            put(kReplacement);
-            i = n;
-            continue;
-        }
-        std::uint32_t code = lead & (0x3Fu >> follow);
-        bool complete = true;
-        for (std::size_t k = 0; k < follow; ++k) {
-            const std::uint32_t next = CodeOf(bytes[i]);
-            if ((next & 0xC0) != 0x80) {
-                complete = false;
-                break;
-            }
-            code = (code << 6) | (next & 0x3F);
-            ++i;
-            // After the second byte: too long a form, past U+10FFFF, or a surrogate.
-            if (k == 0 && follow == 3 && (code < 0x10 || code >= 0x110)) complete = false;
-            if (k == 0 && follow == 2 && (code < 0x20 || (code >= 0x360 && code <= 0x37F))) {
-                complete = false;
-            }
-            if (!complete) break;
-        }
-        if (!complete) {
-            put(kReplacement);
-        } else if (code >= 0x10000) {
-            code -= 0x10000;
-            put(0xD800 + (code >> 10));
-            put(0xDC00 + (code & 0x3FF));
-        } else {
-            put(code);
-        }
-    }
-    return wide;
-}
-
-WideText DecodeUtf16(std::string_view bytes, bool bigEndian) {
-    WideText wide;
-    const std::size_t count = (bytes.size() + 1) / 2;
-    wide.units.reset(new (std::nothrow) char16_t[count]);
-    if (!wide.units) return wide;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const std::uint32_t first = CodeOf(bytes[i]);
-        const std::uint32_t second = CodeOf(bytes[i + 1]);
-        wide.units[wide.size++] = static_cast<char16_t>(bigEndian ? (first << 8) | second
-                                                                  : (second << 8) | first);
-    }
-    if (bytes.size() % 2 != 0) wide.units[wide.size++] = kReplacement;
-    return wide;
-}
-
 std::string LatinWideToAnsi(std::u16string_view text) {
     std::string ansi(text.size(), '?');
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] < 0x100) ansi[i] = static_cast<char>(text[i]);
     }
     return ansi;
-}
-
-char LowerAsciiChar(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // FNV-1a over the lower-cased name, from seed.
@@ -519,7 +427,6 @@ private:
                                     static_cast<std::uint32_t>(reader_.keys_.Size()), 0};
         if (!reader_.sections_.Push(section)) return false;
         index.slots[at] = number + 1;
-        current_ = number;
         active_ = true;
         return true;
     }
@@ -566,7 +473,6 @@ private:
     }
 
     SettingsReader& reader_;
-    std::uint32_t current_ = 0;
     bool active_ = true;
 };
 
@@ -588,12 +494,9 @@ SettingsReader SettingsReader::Load(std::string_view bytes, std::unique_ptr<char
     if (!builder.Start()) return reader;
     if (!toAnsi) toAnsi = &LatinWideToAnsi;
 
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-        const WideText wide = DecodeUtf8(bytes.substr(3));
-        owned.reset();
-        builder.Parse(wide.units.get(), wide.size, toAnsi);
-    } else if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
-        const WideText wide = DecodeUtf16(bytes.substr(2), bytes[0] == '\xFE');
+    const MarkedText marked = SplitByteOrderMark(bytes);
+    if (marked.mark != ByteOrderMark::None) {
+        const WideText wide = DecodeMarked(marked);
         owned.reset();
         builder.Parse(wide.units.get(), wide.size, toAnsi);
     } else {
@@ -620,10 +523,9 @@ std::vector<SettingsLine> SettingsReader::ListLines(std::string_view bytes, Wide
             return toAnsi(std::u16string_view(units + r.begin, r.end - r.begin));
         }, lines);
     };
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-        listWide(DecodeUtf8(bytes.substr(3)));
-    } else if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
-        listWide(DecodeUtf16(bytes.substr(2), bytes[0] == '\xFE'));
+    const MarkedText marked = SplitByteOrderMark(bytes);
+    if (marked.mark != ByteOrderMark::None) {
+        listWide(DecodeMarked(marked));
     } else {
         const char* text = bytes.data();
         ListLinesOf(text, bytes.size(), [&](Range r) {

@@ -3,17 +3,12 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <string>
 
 #include "framework/modal_dialog.h"
 #include "startup/catalogue.h"
 
 namespace launcher {
-
-// How an existing file is opened for block reading: 0 read-only, 2 read/write.
-// Starts at 2; returns the previous mode.
-std::uint8_t SwapFileMode(std::uint8_t mode) noexcept;
 
 // Shows up to the first 10,240 bytes of a text file in a dialog control. An
 // empty path leaves the control as it is; a file that cannot be read gives an

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/handles.h"
+#include "startup/settings_file_win32.h"
 #include "startup/settings_reader.h"
 
 namespace launcher {
@@ -64,17 +65,6 @@ private:
     bool created_ = false;
     std::vector<std::string> files_;
 };
-
-// What the Win32 side hands the reader: the system's own conversion.
-std::string SystemWideToAnsi(std::u16string_view text) {
-    if (text.empty()) return {};
-    const auto* wide = reinterpret_cast<const WCHAR*>(text.data());
-    const int length = static_cast<int>(text.size());
-    const int needed = WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<std::size_t>(needed > 0 ? needed : 0), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide, length, ansi.data(), needed, nullptr, nullptr);
-    return ansi;
-}
 
 SettingsReader ReadBytes(const std::string& bytes) {
     return SettingsReader::FromBytes(bytes, &SystemWideToAnsi);
