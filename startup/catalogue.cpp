@@ -64,6 +64,7 @@ std::span<const EntryKey> EntryKeys() {
 
 void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
                  std::int32_t numEntries, EntryCatalogue& catalogue) {
+    catalogue.SetEncoding(settings.Encoding());
     for (std::int32_t n = 1; n <= numEntries; ++n) {
         std::unique_ptr<LaunchEntry> entry(new (std::nothrow) LaunchEntry);
         if (!entry) continue;

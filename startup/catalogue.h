@@ -46,7 +46,13 @@ public:
     // is no memory for its slot.
     bool Append(std::unique_ptr<LaunchEntry> entry);
 
+    // What the entries' texts are in: that of the settings they were loaded
+    // from (LoadEntries sets it).
+    TextEncoding Encoding() const { return encoding_; }
+    void SetEncoding(TextEncoding encoding) { encoding_ = encoding; }
+
 private:
+    TextEncoding encoding_ = TextEncoding::Ansi;
     NothrowArray<std::unique_ptr<LaunchEntry>> entries_;
 };
 
@@ -59,7 +65,8 @@ struct EntryKey {
 // explain a settings file.
 std::span<const EntryKey> EntryKeys();
 
-// Appends the entries of [Entry1] .. [Entry<numEntries>].
+// Appends the entries of [Entry1] .. [Entry<numEntries>]. The paths are in the
+// settings' encoding, so that a value with a macro is all in one encoding.
 void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
                  std::int32_t numEntries, EntryCatalogue& catalogue);
 
@@ -69,7 +76,8 @@ struct ListItem {
 };
 
 // The list's items in the order they are added: settings order, or sorted by
-// name as the launcher has always sorted them.
+// name as the launcher has always sorted them: by byte, which for UTF-8 is by
+// code point.
 std::vector<ListItem> ListOrder(const EntryCatalogue& catalogue, bool sortList);
 
 // The index of the first item whose data is autoSelect - 1, if any.

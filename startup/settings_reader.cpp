@@ -342,17 +342,21 @@ public:
     // Being first, it also hides every later section written [].
     bool Start() { return AddSection({}, {0, 0}); }
 
-    // The names and values of an ANSI text stay where they are in it.
-    void ParseText() {
+    // The names and values of a text in one byte encoding (ANSI or UTF-8)
+    // stay where they are in it; its lines start at `from` (after a mark).
+    void ParseText(std::size_t from) {
         const char* text = reader_.text_.Data();
-        const std::size_t size = reader_.text_.Size();
+        const std::size_t size = reader_.text_.Size() - from;
         reader_.keys_.Reserve(LikelyKeys(size));
-        ForEachLine(text, size, [&](const Line& line) {
+        auto toSpan = [from](Range range) {
+            return ToSpan(Range{range.begin + from, range.end + from});
+        };
+        ForEachLine(text + from, size, [&](const Line& line) {
             if (line.isSection) {
-                const Span name = ToSpan(line.name);
+                const Span name = toSpan(line.name);
                 return AddSection(std::string_view(text + name.offset, name.length), name);
             }
-            return !active_ || AddKey(ToSpan(line.name), line.hasEquals, ToSpan(line.value));
+            return !active_ || AddKey(toSpan(line.name), line.hasEquals, toSpan(line.value));
         });
     }
 
@@ -477,13 +481,34 @@ private:
 };
 
 SettingsReader SettingsReader::FromBytes(std::string_view bytes, WideToAnsi toAnsi) {
-    return Load(bytes, nullptr, toAnsi);
+    return Load(bytes, nullptr, toAnsi ? toAnsi : &LatinWideToAnsi);
 }
 
 SettingsReader SettingsReader::FromBuffer(std::unique_ptr<char[]> bytes, std::size_t size,
                                           WideToAnsi toAnsi) {
     const std::string_view view(bytes.get(), bytes ? size : 0);
-    return Load(view, std::move(bytes), toAnsi);
+    return Load(view, std::move(bytes), toAnsi ? toAnsi : &LatinWideToAnsi);
+}
+
+SettingsReader SettingsReader::FromBytesKeepingUnicode(std::string_view bytes) {
+    return Load(bytes, nullptr, nullptr);
+}
+
+SettingsReader SettingsReader::FromBufferKeepingUnicode(std::unique_ptr<char[]> bytes,
+                                                        std::size_t size) {
+    const std::string_view view(bytes.get(), bytes ? size : 0);
+    return Load(view, std::move(bytes), nullptr);
+}
+
+bool SettingsReader::Keep(std::string_view bytes, std::unique_ptr<char[]> owned) {
+    // Nothing is stored yet (the unnamed section's name is empty), so the
+    // text itself can become the store; spans are 32 bits.
+    if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return false;
+    if (owned && owned.get() == bytes.data()) {
+        text_.Adopt(std::move(owned), bytes.size());
+        return true;
+    }
+    return text_.Append(bytes.data(), bytes.size());
 }
 
 SettingsReader SettingsReader::Load(std::string_view bytes, std::unique_ptr<char[]> owned,
@@ -492,24 +517,47 @@ SettingsReader SettingsReader::Load(std::string_view bytes, std::unique_ptr<char
     reader.hasFile_ = true;
     Builder builder(reader);
     if (!builder.Start()) return reader;
-    if (!toAnsi) toAnsi = &LatinWideToAnsi;
 
-    const MarkedText marked = SplitByteOrderMark(bytes);
-    if (marked.mark != ByteOrderMark::None) {
-        const WideText wide = DecodeMarked(marked);
-        owned.reset();
-        builder.Parse(wide.units.get(), wide.size, toAnsi);
-    } else {
-        // Nothing is stored yet (the unnamed section's name is empty), so
-        // the text itself can become the store; spans are 32 bits.
-        if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return reader;
-        if (owned) {
-            reader.text_.Adopt(std::move(owned), bytes.size());
-        } else if (!reader.text_.Append(bytes.data(), bytes.size())) {
-            return reader;
+    if (toAnsi) {
+        const MarkedText marked = SplitByteOrderMark(bytes);
+        if (marked.mark != ByteOrderMark::None) {
+            const WideText wide = DecodeMarked(marked);
+            owned.reset();
+            builder.Parse(wide.units.get(), wide.size, toAnsi);
+        } else {
+            if (!reader.Keep(bytes, std::move(owned))) return reader;
+            builder.ParseText(0);
         }
-        builder.ParseText();
+        builder.IndexLongSections();
+        return reader;
     }
+
+    const DetectedText detected = DetectEncoding(bytes);
+    std::size_t from = 0;
+    switch (detected.encoding) {
+    case FileEncoding::Ansi:
+        break;
+    case FileEncoding::Utf8WithMark:
+        from = bytes.size() - detected.body.size();
+        if (IsValidUtf8(detected.body)) break;
+        [[fallthrough]];  // broken sequences become U+FFFD, as the system decodes them
+    case FileEncoding::Utf16Le:
+    case FileEncoding::Utf16Be: {
+        const WideText wide = DecodeMarked(SplitByteOrderMark(bytes));
+        Utf8Text text = EncodeUtf8(wide.units.get(), wide.size);
+        if (!text.bytes) return reader;
+        owned = std::move(text.bytes);
+        bytes = std::string_view(owned.get(), text.size);
+        from = 0;
+        break;
+    }
+    case FileEncoding::Utf8:
+        break;
+    }
+    reader.encoding_ =
+        detected.encoding == FileEncoding::Ansi ? TextEncoding::Ansi : TextEncoding::Utf8;
+    if (!reader.Keep(bytes, std::move(owned))) return reader;
+    builder.ParseText(from);
     builder.IndexLongSections();
     return reader;
 }
@@ -616,6 +664,9 @@ std::string_view SettingsReader::SectionKeys::ReadString(std::string_view key,
     // + 1 ("abcdef" in quotes, size 7, gives abcde); a text is cut only when
     // it does not fit.
     if (reader_->hasFile_) text = WithoutQuotes(text);
+    if (reader_->encoding_ == TextEncoding::Utf8) {
+        return text.substr(0, Utf8PrefixOfUnits(text, size - 1));
+    }
     return text.substr(0, size - 1);
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "startup/nothrow_array.h"
+#include "startup/unicode.h"
 
 namespace launcher {
 
@@ -43,6 +44,17 @@ public:
     // The same for bytes it may keep, saving a copy of a large file.
     static SettingsReader FromBuffer(std::unique_ptr<char[]> bytes, std::size_t size,
                                      WideToAnsi toAnsi = nullptr);
+
+    // As the profile functions' wide form reads a file: a file in Unicode (a
+    // byte order mark, or valid UTF-8 that is not all ASCII) answers in UTF-8,
+    // read sizes count UTF-16 units and no cut splits a character. Any other
+    // file answers exactly as FromBytes does, in ANSI. Encoding() says which.
+    static SettingsReader FromBytesKeepingUnicode(std::string_view bytes);
+    static SettingsReader FromBufferKeepingUnicode(std::unique_ptr<char[]> bytes,
+                                                   std::size_t size);
+    // What the answers are in. Defaults come back as they were given, so a
+    // caller gives them in this encoding (ASCII is both).
+    TextEncoding Encoding() const { return encoding_; }
 
     // Every section and key line of the bytes in file order, decoded and
     // split as FromBytes does, with the lines that no query can reach marked.
@@ -110,9 +122,12 @@ private:
         std::size_t capacity = 0;  // a power of two, or 0
     };
     class Builder;
-    // owned, when not null, holds bytes and may be kept.
+    // owned, when not null, holds bytes and may be kept; without toAnsi a
+    // file in Unicode stays Unicode.
     static SettingsReader Load(std::string_view bytes, std::unique_ptr<char[]> owned,
                                WideToAnsi toAnsi);
+    // The text becomes the store of names and values.
+    bool Keep(std::string_view bytes, std::unique_ptr<char[]> owned);
 
     std::string_view View(Span span) const;
     // Names as stored: already trimmed and cut, so these do neither.
@@ -123,6 +138,7 @@ private:
                                std::string_view name) const;
 
     bool hasFile_ = false;
+    TextEncoding encoding_ = TextEncoding::Ansi;
     NothrowArray<char> text_;  // the names and values in ANSI
     // Only the first section of each name; 0 is the unnamed one.
     NothrowArray<SectionRecord> sections_;

@@ -1,6 +1,7 @@
 #include "startup/unicode.h"
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace launcher {
@@ -23,7 +24,120 @@ std::size_t FollowingBytes(std::uint32_t lead) {
     return 0;
 }
 
+// How many bytes follow a lead byte in valid UTF-8, and the range the first
+// of them must lie in: the narrower ranges rule out too long forms (E0, F0),
+// surrogates (ED) and code points past U+10FFFF (F4).
+struct Sequence {
+    std::uint8_t following;
+    std::uint8_t low;
+    std::uint8_t high;
+};
+Sequence SequenceOf(std::uint32_t lead) {
+    if (lead < 0xC2 || lead > 0xF4) return {0, 0, 0};
+    if (lead < 0xE0) return {1, 0x80, 0xBF};
+    if (lead == 0xE0) return {2, 0xA0, 0xBF};
+    if (lead == 0xED) return {2, 0x80, 0x9F};
+    if (lead < 0xF0) return {2, 0x80, 0xBF};
+    if (lead == 0xF0) return {3, 0x90, 0xBF};
+    if (lead == 0xF4) return {3, 0x80, 0x8F};
+    return {3, 0x80, 0xBF};
+}
+
+// The offset of the first byte from `at` that is not ASCII, a word at a time:
+// most settings files are ASCII all through.
+std::size_t SkipAscii(std::string_view bytes, std::size_t at) {
+    using Word = std::uint64_t;
+    constexpr Word kHighBits = 0x8080808080808080u;
+    while (bytes.size() - at >= sizeof(Word)) {
+        Word word;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        if ((word & kHighBits) != 0) break;
+        at += sizeof(Word);
+    }
+    while (at < bytes.size() && CodeOf(bytes[at]) < 0x80) ++at;
+    return at;
+}
+
 }  // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+    std::size_t at = 0;
+    while ((at = SkipAscii(bytes, at)) < bytes.size()) {
+        const Sequence sequence = SequenceOf(CodeOf(bytes[at]));
+        if (sequence.following == 0 || sequence.following >= bytes.size() - at) return false;
+        const std::uint32_t second = CodeOf(bytes[at + 1]);
+        if (second < sequence.low || second > sequence.high) return false;
+        for (std::size_t k = 2; k <= sequence.following; ++k) {
+            if ((CodeOf(bytes[at + k]) & 0xC0) != 0x80) return false;
+        }
+        at += sequence.following + 1;
+    }
+    return true;
+}
+
+DetectedText DetectEncoding(std::string_view bytes) {
+    const MarkedText marked = SplitByteOrderMark(bytes);
+    switch (marked.mark) {
+    case ByteOrderMark::Utf8: return {FileEncoding::Utf8WithMark, marked.body};
+    case ByteOrderMark::Utf16Le: return {FileEncoding::Utf16Le, marked.body};
+    case ByteOrderMark::Utf16Be: return {FileEncoding::Utf16Be, marked.body};
+    case ByteOrderMark::None: break;
+    }
+    const bool ascii = SkipAscii(bytes, 0) == bytes.size();
+    if (!ascii && IsValidUtf8(bytes)) return {FileEncoding::Utf8, bytes};
+    return {FileEncoding::Ansi, bytes};
+}
+
+Utf8Text EncodeUtf8(const char16_t* units, std::size_t count) {
+    Utf8Text text;
+    if (count > SIZE_MAX / 3) return text;
+    text.bytes.reset(new (std::nothrow) char[count * 3 + 1]);
+    if (!text.bytes) return text;
+    char* out = text.bytes.get();
+    auto put = [&out](std::uint32_t byte) { *out++ = static_cast<char>(byte); };
+    for (std::size_t i = 0; i < count; ++i) {
+        std::uint32_t code = units[i];
+        if (code >= 0xD800 && code <= 0xDFFF) {
+            const bool paired = code <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 &&
+                                units[i + 1] <= 0xDFFF;
+            if (paired) {
+                code = 0x10000 + ((code - 0xD800) << 10) + (units[++i] - 0xDC00);
+            } else {
+                code = kReplacement;
+            }
+        }
+        if (code < 0x80) {
+            put(code);
+        } else if (code < 0x800) {
+            put(0xC0 | code >> 6);
+            put(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            put(0xE0 | code >> 12);
+            put(0x80 | (code >> 6 & 0x3F));
+            put(0x80 | (code & 0x3F));
+        } else {
+            put(0xF0 | code >> 18);
+            put(0x80 | (code >> 12 & 0x3F));
+            put(0x80 | (code >> 6 & 0x3F));
+            put(0x80 | (code & 0x3F));
+        }
+    }
+    text.size = static_cast<std::size_t>(out - text.bytes.get());
+    return text;
+}
+
+std::size_t Utf8PrefixOfUnits(std::string_view text, std::size_t units) {
+    // A character takes at least as many bytes as units.
+    if (text.size() <= units) return text.size();
+    std::size_t used = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const std::uint32_t byte = CodeOf(text[at]);
+        if ((byte & 0xC0) == 0x80) continue;  // within the character before
+        used += byte >= 0xF0 ? 2 : 1;
+        if (used > units) return at;
+    }
+    return text.size();
+}
 
 MarkedText SplitByteOrderMark(std::string_view bytes) {
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return {ByteOrderMark::Utf8, bytes.substr(3)};

@@ -1,9 +1,12 @@
-// Text with a byte order mark: which one, and the UTF-16 it decodes to.
+// Which encoding a settings text is in, and the conversions the portable code
+// makes itself: UTF-8 and UTF-16 into each other. The ANSI code page is the
+// system's, so its conversions come from the Win32 side.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 namespace launcher {
 
@@ -28,5 +31,34 @@ WideText DecodeUtf8(std::string_view bytes);
 WideText DecodeUtf16(std::string_view bytes, bool bigEndian);
 // The body of a text with a mark, by its mark; nothing without one.
 WideText DecodeMarked(const MarkedText& text);
+
+// What the texts a reader answers with are in: the glue converts ANSI with
+// the system's code page and UTF-8 as UTF-8.
+enum class TextEncoding { Ansi, Utf8 };
+
+enum class FileEncoding { Ansi, Utf8, Utf8WithMark, Utf16Le, Utf16Be };
+struct DetectedText {
+    FileEncoding encoding = FileEncoding::Ansi;
+    std::string_view body;  // after the mark
+};
+// A mark decides; without one, a text is UTF-8 when all of it is valid UTF-8
+// and some of it is not ASCII, otherwise it is ANSI (ASCII included).
+DetectedText DetectEncoding(std::string_view bytes);
+
+// Strictly: no too long forms, no surrogates, nothing past U+10FFFF.
+bool IsValidUtf8(std::string_view bytes);
+
+// UTF-8 for UTF-16 units, a lone surrogate made U+FFFD (one unit as well);
+// null without memory.
+struct Utf8Text {
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+};
+Utf8Text EncodeUtf8(const char16_t* units, std::size_t count);
+
+// The bytes of the longest start of a UTF-8 text that takes at most `units`
+// UTF-16 units and ends on a character's end (a character past U+FFFF takes
+// two units).
+std::size_t Utf8PrefixOfUnits(std::string_view text, std::size_t units);
 
 }  // namespace launcher
