@@ -332,6 +332,39 @@ void ListLinesOf(const Unit* text, std::size_t size, ToText toText,
     });
 }
 
+// A file kept in Unicode as one byte text: its body as it is when that is
+// valid UTF-8 (or the file is ANSI), else converted into `converted`.
+struct ByteText {
+    TextEncoding encoding = TextEncoding::Ansi;
+    std::string_view bytes;
+    std::unique_ptr<char[]> converted;
+};
+
+std::optional<ByteText> KeepingUnicode(std::string_view file) {
+    const DetectedText detected = DetectEncoding(file);
+    ByteText text;
+    text.bytes = detected.body;
+    text.encoding =
+        detected.encoding == FileEncoding::Ansi ? TextEncoding::Ansi : TextEncoding::Utf8;
+    switch (detected.encoding) {
+    case FileEncoding::Ansi:
+    case FileEncoding::Utf8:
+        return text;
+    case FileEncoding::Utf8WithMark:
+        if (IsValidUtf8(text.bytes)) return text;
+        break;  // broken sequences become U+FFFD, as the system decodes them
+    case FileEncoding::Utf16Le:
+    case FileEncoding::Utf16Be:
+        break;
+    }
+    const WideText wide = DecodeMarked(SplitByteOrderMark(file));
+    Utf8Text utf8 = EncodeUtf8(wide.units.get(), wide.size);
+    if (!utf8.bytes) return std::nullopt;
+    text.converted = std::move(utf8.bytes);
+    text.bytes = std::string_view(text.converted.get(), utf8.size);
+    return text;
+}
+
 }  // namespace
 
 class SettingsReader::Builder {
@@ -343,20 +376,17 @@ public:
     bool Start() { return AddSection({}, {0, 0}); }
 
     // The names and values of a text in one byte encoding (ANSI or UTF-8)
-    // stay where they are in it; its lines start at `from` (after a mark).
-    void ParseText(std::size_t from) {
+    // stay where they are in it.
+    void ParseText() {
         const char* text = reader_.text_.Data();
-        const std::size_t size = reader_.text_.Size() - from;
+        const std::size_t size = reader_.text_.Size();
         reader_.keys_.Reserve(LikelyKeys(size));
-        auto toSpan = [from](Range range) {
-            return ToSpan(Range{range.begin + from, range.end + from});
-        };
-        ForEachLine(text + from, size, [&](const Line& line) {
+        ForEachLine(text, size, [&](const Line& line) {
             if (line.isSection) {
-                const Span name = toSpan(line.name);
+                const Span name = ToSpan(line.name);
                 return AddSection(std::string_view(text + name.offset, name.length), name);
             }
-            return !active_ || AddKey(toSpan(line.name), line.hasEquals, toSpan(line.value));
+            return !active_ || AddKey(ToSpan(line.name), line.hasEquals, ToSpan(line.value));
         });
     }
 
@@ -504,7 +534,9 @@ bool SettingsReader::Keep(std::string_view bytes, std::unique_ptr<char[]> owned)
     // Nothing is stored yet (the unnamed section's name is empty), so the
     // text itself can become the store; spans are 32 bits.
     if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return false;
-    if (owned && owned.get() == bytes.data()) {
+    if (owned) {
+        // bytes lie within owned, after a byte order mark if it has one.
+        if (bytes.data() != owned.get()) std::memmove(owned.get(), bytes.data(), bytes.size());
         text_.Adopt(std::move(owned), bytes.size());
         return true;
     }
@@ -524,40 +556,18 @@ SettingsReader SettingsReader::Load(std::string_view bytes, std::unique_ptr<char
             const WideText wide = DecodeMarked(marked);
             owned.reset();
             builder.Parse(wide.units.get(), wide.size, toAnsi);
-        } else {
-            if (!reader.Keep(bytes, std::move(owned))) return reader;
-            builder.ParseText(0);
+            builder.IndexLongSections();
+            return reader;
         }
-        builder.IndexLongSections();
-        return reader;
+    } else {
+        std::optional<ByteText> text = KeepingUnicode(bytes);
+        if (!text) return reader;
+        reader.encoding_ = text->encoding;
+        if (text->converted) owned = std::move(text->converted);
+        bytes = text->bytes;
     }
-
-    const DetectedText detected = DetectEncoding(bytes);
-    std::size_t from = 0;
-    switch (detected.encoding) {
-    case FileEncoding::Ansi:
-        break;
-    case FileEncoding::Utf8WithMark:
-        from = bytes.size() - detected.body.size();
-        if (IsValidUtf8(detected.body)) break;
-        [[fallthrough]];  // broken sequences become U+FFFD, as the system decodes them
-    case FileEncoding::Utf16Le:
-    case FileEncoding::Utf16Be: {
-        const WideText wide = DecodeMarked(SplitByteOrderMark(bytes));
-        Utf8Text text = EncodeUtf8(wide.units.get(), wide.size);
-        if (!text.bytes) return reader;
-        owned = std::move(text.bytes);
-        bytes = std::string_view(owned.get(), text.size);
-        from = 0;
-        break;
-    }
-    case FileEncoding::Utf8:
-        break;
-    }
-    reader.encoding_ =
-        detected.encoding == FileEncoding::Ansi ? TextEncoding::Ansi : TextEncoding::Utf8;
     if (!reader.Keep(bytes, std::move(owned))) return reader;
-    builder.ParseText(from);
+    builder.ParseText();
     builder.IndexLongSections();
     return reader;
 }
@@ -580,6 +590,17 @@ std::vector<SettingsLine> SettingsReader::ListLines(std::string_view bytes, Wide
             return std::string(text + r.begin, r.end - r.begin);
         }, lines);
     }
+    return lines;
+}
+
+std::vector<SettingsLine> SettingsReader::ListLinesKeepingUnicode(std::string_view bytes) {
+    std::vector<SettingsLine> lines;
+    const std::optional<ByteText> text = KeepingUnicode(bytes);
+    if (!text) return lines;
+    const char* start = text->bytes.data();
+    ListLinesOf(start, text->bytes.size(), [&](Range r) {
+        return std::string(start + r.begin, r.end - r.begin);
+    }, lines);
     return lines;
 }
 

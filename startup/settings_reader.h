@@ -60,6 +60,9 @@ public:
     // split as FromBytes does, with the lines that no query can reach marked.
     static std::vector<SettingsLine> ListLines(std::string_view bytes,
                                                WideToAnsi toAnsi = nullptr);
+    // The same, decoded as FromBytesKeepingUnicode decodes: names and values
+    // in the encoding DetectEncoding gives (UTF-8 for any Unicode file).
+    static std::vector<SettingsLine> ListLinesKeepingUnicode(std::string_view bytes);
 
     // What GetPrivateProfileStringA would copy into a buffer of `size` bytes
     // (at most size - 1 characters; size 0 gives "").

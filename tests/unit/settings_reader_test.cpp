@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -447,9 +449,8 @@ struct ListedLine {
     bool counts;
 };
 
-void ExpectListed(const std::string& file, const std::vector<ListedLine>& expected,
-                  SettingsReader::WideToAnsi toAnsi = nullptr) {
-    const std::vector<SettingsLine> lines = SettingsReader::ListLines(file, toAnsi);
+void ExpectLines(const std::vector<SettingsLine>& lines,
+                 const std::vector<ListedLine>& expected) {
     ASSERT_EQ(lines.size(), expected.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "listed line " << i << ": " << expected[i].name);
@@ -460,6 +461,11 @@ void ExpectListed(const std::string& file, const std::vector<ListedLine>& expect
         EXPECT_EQ(lines[i].value, expected[i].value);
         EXPECT_EQ(lines[i].counts, expected[i].counts);
     }
+}
+
+void ExpectListed(const std::string& file, const std::vector<ListedLine>& expected,
+                  SettingsReader::WideToAnsi toAnsi = nullptr) {
+    ExpectLines(SettingsReader::ListLines(file, toAnsi), expected);
 }
 
 TEST(SettingsReaderListLines, NumbersLinesAsAnEditorDoes) {
@@ -573,6 +579,13 @@ TEST(SettingsReaderKeepingUnicode, AnswersUnicodeFilesInUtf8) {
         const SettingsReader reader = SettingsReader::FromBytesKeepingUnicode(c.file);
         EXPECT_EQ(reader.Encoding(), c.encoding);
         EXPECT_EQ(reader.GetString(c.section, "K", "D", 100), c.expected);
+        // A buffer the reader may keep, the mark moved out of it.
+        std::unique_ptr<char[]> buffer(new char[c.file.size()]);
+        std::copy(c.file.begin(), c.file.end(), buffer.get());
+        const SettingsReader kept =
+            SettingsReader::FromBufferKeepingUnicode(std::move(buffer), c.file.size());
+        EXPECT_EQ(kept.Encoding(), c.encoding);
+        EXPECT_EQ(kept.GetString(c.section, "K", "D", 100), c.expected);
     }
     // The profile functions' A form, as before.
     EXPECT_EQ(SettingsReader::FromBytes(Utf16Le(wide)).Encoding(), TextEncoding::Ansi);
@@ -599,6 +612,18 @@ TEST(SettingsReaderKeepingUnicode, CutsCountUtf16UnitsAndNeverSplitACharacter) {
     // An ANSI file cuts bytes, as before.
     const SettingsReader ansi = SettingsReader::FromBytesKeepingUnicode("[S]\r\nk=\xe9\xe9\xe9\r\n");
     EXPECT_EQ(ansi.GetString("S", "k", "D", 3), "\xe9\xe9");
+}
+
+TEST(SettingsReaderKeepingUnicode, ListsLinesInTheReadersEncoding) {
+    const std::vector<ListedLine> utf8 = {{1, true, "S", false, "", true},
+                                          {3, false, "k", true, "\xc3\xa9\xe6\x97\xa5", true}};
+    ExpectLines(SettingsReader::ListLinesKeepingUnicode(Utf16Le(u"[S]\r\n\r\nk=\u00e9\u65e5")),
+                utf8);
+    ExpectLines(SettingsReader::ListLinesKeepingUnicode("\xef\xbb\xbf[S]\n\nk=\xc3\xa9\xe6\x97\xa5"),
+                utf8);
+    ExpectLines(SettingsReader::ListLinesKeepingUnicode("[S]\n\nk=\xc3\xa9\xe6\x97\xa5"), utf8);
+    ExpectLines(SettingsReader::ListLinesKeepingUnicode("[S]\n\nk=\xe9"),
+                {{1, true, "S", false, "", true}, {3, false, "k", true, "\xe9", true}});
 }
 
 TEST(SettingsReaderKeepingUnicode, ReadsIntegersOfUnicodeFiles) {
