@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "framework/wide_text.h"
+
 namespace fw {
 namespace {
 Application* g_current = nullptr;
@@ -36,7 +38,7 @@ PhaseEnd Application::Run() noexcept {
     if (status_ != 0) {
         char text[64];
         std::snprintf(text, sizeof text, "Error code = %d. Continue?", status_);
-        const int answer = MessageBoxA(nullptr, text, "Application Error", MB_YESNO | MB_ICONSTOP);
+        const int answer = MessageBoxW(nullptr, WideFromUtf8(text).c_str(), L"Application Error", MB_YESNO | MB_ICONSTOP);
         return answer == IDNO ? PhaseEnd::EndProgram : PhaseEnd::Finished;
     }
     MessageLoop();
@@ -45,12 +47,12 @@ PhaseEnd Application::Run() noexcept {
 
 int Application::MessageLoop() noexcept {
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         Window* main = mainWindow_.get();
         HWND mainHwnd = main ? main->Handle() : nullptr;
-        if (mainHwnd && main->UsesDialogKeys() && IsDialogMessageA(mainHwnd, &msg)) continue;
+        if (mainHwnd && main->UsesDialogKeys() && IsDialogMessageW(mainHwnd, &msg)) continue;
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
     }
     return static_cast<int>(msg.wParam);
 }

@@ -53,7 +53,7 @@ void ColorListDialog::MeasureItem(MEASUREITEMSTRUCT& measure) noexcept {
         // font, not the dialog's, is what the layouts were made for.
         const fw::ClientDC dc(GetDlgItem(Handle(), listId_));
         SIZE extent{};
-        GetTextExtentPoint32A(dc.Get(), "X", 1, &extent);
+        GetTextExtentPoint32W(dc.Get(), L"X", 1, &extent);
         itemHeight_ = static_cast<UINT>(ListItemHeight(extent.cy, mainWindowFont_));
     }
     measure.itemHeight = itemHeight_;
