@@ -404,6 +404,177 @@ TEST(AnsiCollection, Windows1252NamesGiveTheSameAnswersAsBefore) {
 }
 
 // ---------------------------------------------------------------------------
+// The sample collection's packages in other languages, in a copy of dist/
+// made with the wide functions (one of its folders is named in Cyrillic).
+
+void CopyWideTree(const std::wstring& from, const std::wstring& to) {
+    CreateDirectoryW(to.c_str(), nullptr);
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((from + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            CopyWideTree(from + L"\\" + name, to + L"\\" + name);
+        else
+            CopyFileW((from + L"\\" + name).c_str(), (to + L"\\" + name).c_str(), FALSE);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+struct CaptionSearch {
+    DWORD pid;
+    std::string caption;
+    HWND found;
+};
+
+BOOL CALLBACK MatchUtf8Caption(HWND hwnd, LPARAM param) {
+    auto* search = reinterpret_cast<CaptionSearch*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (pid != search->pid || !IsWindowVisible(hwnd) || WindowTextUtf8(hwnd) != search->caption)
+        return TRUE;
+    search->found = hwnd;
+    return FALSE;
+}
+
+// A top-level window of the process with this caption, in any script.
+HWND WaitForCaptionUtf8(DWORD pid, const std::string& caption) {
+    CaptionSearch search{pid, caption, nullptr};
+    WaitUntil([&] {
+        EnumWindows(&MatchUtf8Caption, reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+    });
+    return search.found;
+}
+
+// The program file of the process that made the window.
+std::string ProgramOf(HWND window) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) return {};
+    std::wstring path(32768, L'\0');
+    DWORD size = static_cast<DWORD>(path.size());
+    if (!QueryFullProcessImageNameW(process, 0, path.data(), &size)) size = 0;
+    CloseHandle(process);
+    path.resize(size);
+    return Utf8(path);
+}
+
+class SampleInOtherLanguages : public testing::Test {
+protected:
+    SampleInOtherLanguages() {
+        std::string dist = SAMPLE_DIST_FROM_PROGRAMS;
+        for (char& c : dist)
+            if (c == '/') c = '\\';
+        CopyWideTree(Widen(wine_test::ProgramsDir() + "\\" + dist), Widen(copy_.Path()));
+    }
+
+    // The folder as $CURRENTPATH$ gives it.
+    std::string CurrentPath() const { return LowerAscii(copy_.Path()); }
+
+    TempFolder copy_{"dist"};
+};
+
+TEST_F(SampleInOtherLanguages, InfoShowsEachPackagesTextFromItsFolder) {
+    struct Case {
+        int index;
+        const char* name;
+        const char* location;  // below the collection's folder
+        const char* installer;
+        const char* textBegins;
+    };
+    const Case cases[] = {
+        {11, "Übersetzer für Reisende", "", "dummy.exe", "Übersetzer für Reisende 2.0\r\n"},
+        {12, "Ελληνικά Γράμματα", "", "dummy.exe", "Ελληνικά Γράμματα 1.3\r\n"},
+        {13, "Русская библиотека", "\\Программы", "Программы\\dummy.exe", "Русская библиотека 4.0\r\n"},
+        {14, "日本語ツール", "", "dummy.exe", "日本語ツール 5.0\r\n"},
+    };
+    Program program(copy_ / "launcher.exe", "/S");
+    HWND main = program.WaitForWindow(wine_test::kMainClass);
+    ASSERT_NE(main, nullptr);
+    HWND list = GetDlgItem(main, IDC_ENTRY_LIST);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(c.index), 0);
+        SendMessageW(main, WM_COMMAND, MAKEWPARAM(IDC_ENTRY_LIST, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(list));
+        Press(main, IDC_INFO);
+        HWND info = WaitForWindowWithCaption(program.ProcessId(), "Info");
+        ASSERT_NE(info, nullptr);
+        const std::vector<std::string> texts = InfoTexts(info);
+        EXPECT_EQ(texts[0], c.name);
+        EXPECT_EQ(texts[2], CurrentPath() + c.location + "\\");
+        EXPECT_EQ(texts[3], CurrentPath() + "\\" + c.installer);
+        EXPECT_EQ(texts[4].substr(0, std::string(c.textBegins).size()), c.textBegins);
+        PostMessageW(info, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(info); }));
+    }
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.WaitForExit(), 0u);
+}
+
+// The whole way of a serial number in another script: the question and the
+// notice in the package's language, the installer from its own folder, and
+// the text pasted into its field as it was written.
+TEST_F(SampleInOtherLanguages, InstallGivesTheInstallerTheSerialAsWritten) {
+    struct Case {
+        int index;
+        const char* name;
+        const char* notice;  // the message after the clipboard was set, if any
+        const char* installer;
+        const char* serial;
+    };
+    const Case cases[] = {
+        {13, "Русская библиотека", nullptr, "Программы\\dummy.exe", "РУС-3390-КНИГ-0451"},
+        {14, "日本語ツール",
+         "シリアル番号 JPN-8042-NIHO-2210 をクリップボードにコピーしました。インストーラーに "
+         "Ctrl+V で貼り付けてください。",
+         "dummy.exe", "JPN-8042-NIHO-2210"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program program(copy_ / "launcher.exe", "/S");
+        HWND main = program.WaitForWindow(wine_test::kMainClass);
+        ASSERT_NE(main, nullptr);
+        HWND list = GetDlgItem(main, IDC_ENTRY_LIST);
+        SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(c.index), 0);
+        SendMessageW(main, WM_COMMAND, MAKEWPARAM(IDC_ENTRY_LIST, LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(list));
+        Press(main, IDC_INSTALL);
+        HWND question = WaitForCaptionUtf8(program.ProcessId(), c.name);
+        ASSERT_NE(question, nullptr);
+        PostMessageW(question, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(question); }));
+        if (c.notice) {
+            HWND notice = WaitForCaptionUtf8(program.ProcessId(), c.name);
+            ASSERT_NE(notice, nullptr);
+            EXPECT_EQ(WindowTextUtf8(GetDlgItem(notice, 0xFFFF)), c.notice);
+            PostMessageW(notice, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        }
+        // Shown once its controls are made; the launcher did not wait for that.
+        HWND dummy = nullptr;
+        ASSERT_TRUE(WaitUntil([&] {
+            dummy = FindWindowA("Dummy Installer", nullptr);
+            return dummy && IsWindowVisible(dummy);
+        }));
+        EXPECT_EQ(LowerAscii(ProgramOf(dummy)), LowerAscii(CurrentPath() + "\\" + c.installer));
+        EXPECT_EQ(ClipboardUnicodeText(), c.serial);
+        HWND field = FindWindowExA(dummy, nullptr, "Edit", nullptr);
+        ASSERT_NE(field, nullptr);
+        PostMessageW(field, WM_CHAR, 0x16, 0);  // Ctrl+V
+        EXPECT_TRUE(WaitUntil([&] { return WindowTextUtf8(field) == c.serial; }))
+            << "pasted: " << WindowTextUtf8(field);
+        PostMessageA(dummy, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(WaitUntil([&] { return !IsWindow(dummy); }));
+        PostMessageA(main, WM_CLOSE, 0, 0);
+        EXPECT_EQ(program.WaitForExit(), 0u);
+    }
+}
+
+// ---------------------------------------------------------------------------
 
 TEST(DummyField, KeepsAPastedTextInEveryScript) {
     TempFolder folder("dummy");
