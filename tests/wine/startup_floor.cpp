@@ -5,7 +5,8 @@
 // else. No C++ library: the floor is Windows and the C run-time start alone.
 #include <windows.h>
 
-#include "ui/resources/resource_ids.h"
+#include "icons/icon_ids.h"
+#include "ui/resource_ids.h"
 
 namespace {
 
