@@ -234,7 +234,33 @@ void SelectFirst(HWND main) {
     SendMessageW(main, WM_COMMAND, MAKEWPARAM(IDC_ENTRY_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
 }
 
+std::wstring WideOfUtf8(const std::string& text) {
+    if (text.empty()) return {};
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+    return wide;
+}
+
+// With its byte order mark.
+std::string Utf16Le(const std::string& utf8) {
+    std::string bytes = "\xFF\xFE";
+    for (const wchar_t unit : WideOfUtf8(utf8)) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
+}
+
+std::string AsIs(const std::string& utf8) { return utf8; }
+
 TEST(UnicodeCollection, ShowsCopiesAndStartsItsTextsAndPathsExactly) {
+    struct Case {
+        const char* name;
+        std::string (*encode)(const std::string& utf8);
+    };
+    for (const Case& c : {Case{"UTF-8 without a mark", &AsIs}, Case{"UTF-16 LE", &Utf16Le}}) {
+    SCOPED_TRACE(c.name);
     WideFolder folder;
     folder.MakeFolder(L"Программы");
     folder.CopyProgram("launcher_seams.exe", L"launcher.exe");
@@ -244,7 +270,7 @@ TEST(UnicodeCollection, ShowsCopiesAndStartsItsTextsAndPathsExactly) {
     folder.Write(L"Ήχος.wav", "RIFF");
     folder.Write(L"info – Ελληνικά.txt", "Ελληνικά – 日本語 – Русский ✓\r\nÜbersetzer");
     // Settings order is not code point order: sorting must put Ü, then Р, then 日.
-    folder.Write(L"launcher.ini",
+    folder.Write(L"launcher.ini", c.encode(
                  "[Options]\r\nCaption=Sammlung – Ελληνικά – 日本語\r\nNumEntries=3\r\nSortList=1\r\n"
                  "SplashBMP=$CURRENTPATH$\\Заставка.bmp\r\nSplashTimeout=0\r\n"
                  "SplashWAV=$CURRENTPATH$\\Ήχος.wav\r\nBackBMP=$CURRENTPATH$\\背景.bmp\r\n"
@@ -253,7 +279,7 @@ TEST(UnicodeCollection, ShowsCopiesAndStartsItsTextsAndPathsExactly) {
                  "[Entry3]\r\nName=Übersetzer 2.0\r\nInstallButText=Установить\r\n"
                  "InfoTxt=$CURRENTPATH$\\info – Ελληνικά.txt\r\n"
                  "InstallApp=\"$CURRENTPATH$\\Программы\\setup.exe\" --név=Ωmega 日本\r\n"
-                 "ClipboardText=Schlüssel-Ключ-鍵\r\n");
+                 "ClipboardText=Schlüssel-Ключ-鍵\r\n"));
     EmptyTheClipboard();
 
     const std::wstring soundLog = folder.Base() + L"\\sound.log";
@@ -293,6 +319,82 @@ TEST(UnicodeCollection, ShowsCopiesAndStartsItsTextsAndPathsExactly) {
               "cwd=" + current + "\\Программы\r\ncmd=\"" + current +
                   "\\Программы\\setup.exe\" --név=Ωmega 日本\r\n");
     EXPECT_EQ(ClipboardUnicode(), L"Schlüssel-Ключ-鍵");
+    }
+}
+
+// A settings file in the ANSI code page cannot spell the folder; the macro
+// gives the folder's short name, which it can, so the files are found.
+TEST(AnsiCollection, InAFolderTheCodePageCannotSpellFindsItsFilesByTheShortName) {
+    if (GetACP() != 1252) GTEST_SKIP() << "written for Windows-1252, this system has " << GetACP();
+    WideFolder folder;
+    wchar_t shortForm[MAX_PATH] = {};
+    const DWORD length = GetShortPathNameW(folder.Path().c_str(), shortForm, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH || std::wstring(shortForm) == folder.Path())
+        GTEST_SKIP() << "no short names on this volume";
+    folder.CopyProgram("launcher.exe", L"launcher.exe");
+    folder.CopyProgram("unicode_recorder.exe", L"setup.exe");
+    folder.Write(L"notes.txt", "Caf\xE9 notes");
+    folder.Write(L"launcher.ini",
+                 "[Options]\r\nNumEntries=1\r\n[Entry1]\r\nName=Caf\xE9 cr\xE8me\r\n"
+                 "InstallTxt=$CURRENTPATH$\\notes.txt\r\nInstallApp=$CURRENTPATH$\\setup.exe /x\r\n");
+    WideProgram launcher(folder / L"launcher.exe");
+    HWND main = WaitForTopLevel(launcher.Id(), "Brelvane");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(ListTexts(GetDlgItem(main, IDC_ENTRY_LIST)), std::vector<std::wstring>{L"Café crème"});
+    SelectFirst(main);
+    PostMessageW(main, WM_COMMAND, IDC_INSTALL, 0);
+    HWND notes = WaitForTopLevel(launcher.Id(), "#32770", L"Installation notes");
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(TextOf(GetDlgItem(notes, IDC_NOTES_TEXT)), L"Café notes");
+    PostMessageW(notes, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(launcher.Ended(15000));
+    ASSERT_TRUE(WaitUntil([&] { return !folder.Read(L"recorded.txt").empty(); }));
+    const std::string record = folder.Read(L"recorded.txt");
+    EXPECT_NE(record.find("\\setup.exe /x\r\n"), std::string::npos) << record;
+    EXPECT_EQ(record.find('?'), std::string::npos) << record;
+}
+
+// Only the first 10,240 bytes of a text file show, and never the first part
+// of a character that the limit cuts in two.
+TEST(InfoText, CutAtTheLimitEndsOnAWholeCharacter) {
+    const std::string filler(10238, 'a');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::wstring shown;
+    };
+    const std::wstring fillerShown(filler.begin(), filler.end());
+    const Case cases[] = {
+        // 10,238 + the first two of the three bytes of U+65E5.
+        {"UTF-8 without a mark", filler + "\xE6\x97\xA5" + "tail", fillerShown},
+        // The mark and 10,238 + two of the three bytes: the mark does not count as text.
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + std::string(10235, 'a') + "\xE6\x97\xA5",
+         std::wstring(10235, L'a')},
+        // 10,236 bytes of text after the mark, then a pair whose second half is cut off.
+        {"UTF-16 LE", Utf16Le(std::string(5118, 'a') + "\xF0\x9F\x98\x80" + "z"), std::wstring(5118, L'a')},
+        {"ANSI, whole at the limit", filler + "\xE9\xE8" + "tail", fillerShown + L"éè"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WideFolder folder;
+        folder.CopyProgram("launcher.exe", L"launcher.exe");
+        folder.Write(L"info.txt", c.bytes);
+        folder.Write(L"launcher.ini",
+                     "[Options]\r\nNumEntries=1\r\n[Entry1]\r\nName=Pä\r\nInstallApp=x.exe\r\n"
+                     "InfoTxt=$CURRENTPATH$\\info.txt\r\n");
+        WideProgram launcher(folder / L"launcher.exe");
+        HWND main = WaitForTopLevel(launcher.Id(), "Brelvane");
+        ASSERT_NE(main, nullptr);
+        SelectFirst(main);
+        PostMessageW(main, WM_COMMAND, IDC_INFO, 0);
+        HWND info = WaitForTopLevel(launcher.Id(), "#32770", L"Info");
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(TextOf(GetDlgItem(info, IDC_INFO_TEXT)), c.shown);
+        PostMessageW(info, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(info); }));
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(launcher.Ended(15000));
+    }
 }
 
 }  // namespace
