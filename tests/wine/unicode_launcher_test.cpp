@@ -199,11 +199,12 @@ void EmptyTheClipboard() {
 // One started program, ended by force if it still runs at the end.
 class WideProgram {
 public:
-    explicit WideProgram(const std::wstring& exe) {
+    explicit WideProgram(const std::wstring& exe, const std::wstring& arguments = {}) {
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION info{};
         std::wstring line = L"\"" + exe + L"\"";
+        if (!arguments.empty()) line += L" " + arguments;
         if (!CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                             &startup, &info))
             return;
@@ -395,6 +396,39 @@ TEST(InfoText, CutAtTheLimitEndsOnAWholeCharacter) {
         PostMessageW(main, WM_CLOSE, 0, 0);
         EXPECT_TRUE(launcher.Ended(15000));
     }
+}
+
+// The program sits as deep as this system starts programs from; the settings
+// file named on the command line takes its path past 260 characters, which
+// the ANSI functions never reach and the wide ones do (under Wine as they
+// are, on Windows without its long-path setting in their \\?\ form).
+TEST(DeepCollection, SettingsBeyondTwoHundredSixtyCharactersAreRead) {
+    WideFolder folder;
+    std::wstring deep = folder.Path() + L"\\Глубоко ";
+    deep.append(245 - deep.size(), L'd');
+    ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr));
+    const std::wstring relative = deep.substr(folder.Path().size() + 1);
+    folder.CopyProgram("launcher.exe", relative + L"\\launcher.exe");
+    const std::wstring name = L"настройки-этой-коллекции.ini";
+    ASSERT_GE(deep.size() + 1 + name.size(), 260u);
+    const std::wstring settings = L"\\\\?\\" + deep + L"\\" + name;
+    HANDLE file = CreateFileW(settings.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const std::string bytes = "[Options]\r\nNumEntries=1\r\nCaption=Глубоко\r\n[Entry1]\r\nName=Пакет\r\n";
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+
+    WideProgram launcher(deep + L"\\launcher.exe", L"/I=" + name);
+    ASSERT_NE(launcher.Id(), 0u);
+    HWND main = WaitForTopLevel(launcher.Id(), "Brelvane");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(TextOf(main), L"Глубоко");
+    EXPECT_EQ(ListTexts(GetDlgItem(main, IDC_ENTRY_LIST)), std::vector<std::wstring>{L"Пакет"});
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(launcher.Ended(15000));
+    DeleteFileW(settings.c_str());  // beyond what the clean-up's plain paths reach
 }
 
 }  // namespace
