@@ -3,7 +3,7 @@
 #include <new>
 
 #include "framework/disk_file.h"
-#include "ui/resources/resource_ids.h"
+#include "ui/resource_ids.h"
 
 namespace launcher {
 namespace {

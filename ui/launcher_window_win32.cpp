@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/handles.h"
 #include "framework/modal_dialog.h"
+#include "icons/icon_ids.h"
 #include "media/bitmap_win32.h"
 #include "ui/dialogs_win32.h"
 #include "ui/install.h"
@@ -11,7 +13,7 @@
 #include "ui/layout.h"
 #include "ui/line_format.h"
 #include "ui/line_format_draw_win32.h"
-#include "ui/resources/resource_ids.h"
+#include "ui/resource_ids.h"
 
 namespace launcher {
 namespace {
@@ -157,8 +159,12 @@ const LaunchEntry* LauncherWindow::SelectedEntry() const noexcept {
 
 void LauncherWindow::UpdateInstallCaption() noexcept {
     std::string caption;
-    if (const LaunchEntry* entry = SelectedEntry()) caption = entry->InstallButText;
-    if (caption.empty()) caption = options_.AskBeforeInstall ? "Install..." : "Install";
+    bool asks = options_.AskBeforeInstall;
+    if (const LaunchEntry* entry = SelectedEntry()) {
+        caption = entry->InstallButText;
+        asks = AsksBeforeInstall(*entry, asks);
+    }
+    if (caption.empty()) caption = asks ? "Install..." : "Install";
     SetDlgItemTextA(Handle(), IDC_INSTALL, caption.c_str());
 }
 
@@ -180,14 +186,8 @@ void LauncherWindow::DrawItemText(HDC dc, int itemIndex, const RECT& item, bool 
 }
 
 void LauncherWindow::PaintBackground() noexcept {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(Handle(), &paint);
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(memory, background_.Get());
-    BitBlt(dc, 0, 0, LOWORD(bitmapWidth_), LOWORD(bitmapHeight_), memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    EndPaint(Handle(), &paint);
+    const fw::PaintDC paint(Handle());
+    PaintBitmap(paint.Get(), background_.Get(), {0, 0, LOWORD(bitmapWidth_), LOWORD(bitmapHeight_)});
 }
 
 std::optional<LRESULT> LauncherWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
@@ -220,7 +220,7 @@ void LauncherWindow::Install() noexcept {
         notes.Run(Handle());  // however it is closed, the installation goes on
     }
     if (entry.InstallApp.empty()) return;  // the entry only had notes to show
-    if (options_.AskBeforeInstall &&
+    if (AsksBeforeInstall(entry, options_.AskBeforeInstall) &&
         MessageBoxA(Handle(), kInstallQuestion, entry.Name.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     if (!entry.ClipboardText.empty()) {
