@@ -1,7 +1,5 @@
 #include "framework/application.h"
 
-#include <cstdio>
-
 #include "framework/wide_text.h"
 
 namespace fw {
@@ -37,8 +35,11 @@ PhaseEnd Application::Run() noexcept {
     InitInstance();
     if (status_ != 0) {
         char text[64];
-        std::snprintf(text, sizeof text, "Error code = %d. Continue?", status_);
-        const int answer = MessageBoxW(nullptr, WideFromUtf8(text).c_str(), L"Application Error", MB_YESNO | MB_ICONSTOP);
+        // wsprintfA, not snprintf: the C library's formatter (floating point
+        // and all) would be a tenth of the program for this one line.
+        wsprintfA(text, "Error code = %d. Continue?", status_);
+        const int answer =
+            MessageBoxW(nullptr, WideFromUtf8(text).c_str(), L"Application Error", MB_YESNO | MB_ICONSTOP);
         return answer == IDNO ? PhaseEnd::EndProgram : PhaseEnd::Finished;
     }
     MessageLoop();

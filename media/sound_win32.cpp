@@ -3,12 +3,13 @@
 #include <mmsystem.h>
 
 #include "framework/disk_file.h"
+#include "framework/late_calls.h"
 #include "framework/wide_text.h"
 
 namespace launcher {
 namespace {
 
-BOOL SystemSound(const wchar_t* file, UINT flags) { return sndPlaySoundW(file, flags); }
+BOOL SystemSound(const wchar_t* file, UINT flags) { return fw::LateSndPlaySoundW(file, flags); }
 
 SoundCall g_soundCall = &SystemSound;
 

@@ -48,16 +48,7 @@ StartupPaths MacroPaths(const StartupPaths& paths, TextEncoding encoding) {
 }
 
 std::string SystemWideToAnsi(std::u16string_view text) {
-    if (text.empty() || text.size() > INT_MAX / 4) return {};
-    const auto* wide = reinterpret_cast<const WCHAR*>(text.data());
-    const int length = static_cast<int>(text.size());
-    const int needed = WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr);
-    if (needed <= 0) return {};
-    std::string ansi(static_cast<std::size_t>(needed), '\0');
-    const int written =
-        WideCharToMultiByte(CP_ACP, 0, wide, length, ansi.data(), needed, nullptr, nullptr);
-    ansi.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
-    return ansi;
+    return fw::AnsiFromWide({reinterpret_cast<const wchar_t*>(text.data()), text.size()});
 }
 
 SettingsReader ReadSettingsFile(const std::string& path) {

@@ -12,6 +12,8 @@ namespace launcher {
 namespace {
 
 constexpr DWORD kTextLimit = 10240;
+// Past the limit, enough to see the whole of a UTF-8 character it cuts.
+constexpr DWORD kLookAhead = 3;
 
 void SetTextIfAny(HWND dialog, int control, const std::string& text, TextEncoding encoding) {
     if (!text.empty()) SetDlgItemTextW(dialog, control, fw::Widen(text, encoding).c_str());
@@ -49,23 +51,25 @@ std::wstring UpToNul(std::wstring text) {
 
 }  // namespace
 
-std::wstring TextOfFileStart(std::string_view bytes, bool cut) {
-    DetectedText detected = DetectEncoding(bytes);
-    // Valid UTF-8 up to a character the limit cut in two is still UTF-8.
-    if (cut && detected.encoding == FileEncoding::Ansi) {
-        const DetectedText whole = DetectEncoding(WithoutCutUtf8(bytes));
-        if (whole.encoding == FileEncoding::Utf8) detected = whole;
-    }
+std::wstring TextOfFileStart(std::string_view bytes, std::size_t limit) {
+    const bool cut = bytes.size() > limit;
+    // The encoding is told from the bytes read, the character the limit cuts
+    // through included; only when the file may go on past them is their own
+    // last character taken for one cut short.
+    const std::string_view seen = bytes.size() >= limit + kLookAhead ? WithoutCutUtf8(bytes) : bytes;
+    const DetectedText detected = DetectEncoding(seen);
+    const std::size_t markSize = seen.size() - detected.body.size();
+    const std::size_t shown = bytes.size() < limit ? bytes.size() : limit;
+    const std::string_view body = bytes.substr(markSize, shown > markSize ? shown - markSize : 0);
     switch (detected.encoding) {
     case FileEncoding::Utf8:
     case FileEncoding::Utf8WithMark:
-        return UpToNul(fw::WideFromUtf8(cut ? WithoutCutUtf8(detected.body) : detected.body));
+        return UpToNul(fw::WideFromUtf8(cut ? WithoutCutUtf8(body) : body));
     case FileEncoding::Utf16Le:
     case FileEncoding::Utf16Be: {
         const bool bigEndian = detected.encoding == FileEncoding::Utf16Be;
-        std::string_view body = detected.body;
-        if (cut) body = body.substr(0, body.size() & ~std::size_t{1});
-        const WideText decoded = DecodeUtf16(body, bigEndian);
+        const WideText decoded =
+            DecodeUtf16(cut ? body.substr(0, body.size() & ~std::size_t{1}) : body, bigEndian);
         if (!decoded.units) return {};
         std::size_t size = decoded.size;
         // The first half of a pair whose second the limit cut off.
@@ -76,25 +80,23 @@ std::wstring TextOfFileStart(std::string_view bytes, bool cut) {
     case FileEncoding::Ansi:
         break;
     }
-    return UpToNul(fw::WideFromAnsi(cut ? WithoutCutAnsi(detected.body) : detected.body));
+    return UpToNul(fw::WideFromAnsi(cut ? WithoutCutAnsi(body) : body));
 }
 
 void LoadTextIntoControl(HWND dialog, int control, const std::string& path) noexcept {
     if (path.empty()) return;
-    // One byte more than is shown tells whether the file goes on.
-    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kTextLimit + 1]);
+    constexpr DWORD kRead = kTextLimit + kLookAhead;
+    const std::unique_ptr<char[]> buffer(new (std::nothrow) char[kRead]);
     if (!buffer) return;
     DWORD read = 0;
     // Read-only access works on write-protected media too.
     if (const fw::KernelHandle file = fw::OpenDiskFile(path)) {
         DWORD got = 0;
-        while (read <= kTextLimit &&
-               ReadFile(file.Get(), buffer.get() + read, kTextLimit + 1 - read, &got, nullptr) && got > 0)
+        while (read < kRead && ReadFile(file.Get(), buffer.get() + read, kRead - read, &got, nullptr) &&
+               got > 0)
             read += got;
     }
-    const bool cut = read > kTextLimit;
-    const std::string_view bytes(buffer.get(), cut ? kTextLimit : read);
-    SetDlgItemTextW(dialog, control, TextOfFileStart(bytes, cut).c_str());
+    SetDlgItemTextW(dialog, control, TextOfFileStart({buffer.get(), read}, kTextLimit).c_str());
 }
 
 bool InfoDialog::SetUp() noexcept {

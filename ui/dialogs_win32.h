@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,9 +19,11 @@ namespace launcher {
 // message. The path is UTF-8.
 void LoadTextIntoControl(HWND dialog, int control, const std::string& path) noexcept;
 
-// The text of a file's first bytes, as LoadTextIntoControl shows it; cut
-// says that the file goes on past them. Up to a NUL, as a control holds it.
-std::wstring TextOfFileStart(std::string_view bytes, bool cut);
+// The text of a file's first bytes up to `limit`, as LoadTextIntoControl
+// shows it, from bytes that may go a few past the limit (to tell the
+// encoding by the whole of a character it cuts). Up to a NUL, as a control
+// holds it.
+std::wstring TextOfFileStart(std::string_view bytes, std::size_t limit);
 
 class InfoDialog : public fw::ModalDialog {
 public:

@@ -1,11 +1,11 @@
 #include "ui/install_win32.h"
 
 #include <objbase.h>
-#include <shellapi.h>
 
 #include <cstring>
 
 #include "framework/handles.h"
+#include "framework/late_calls.h"
 #include "framework/wide_text.h"
 #include "ui/install.h"
 
@@ -77,7 +77,8 @@ bool StartThroughShell(const std::string& commandLine, const std::wstring& direc
     // A folder would open in a file browser that stays behind: no installer there.
     const DWORD attributes = AttributesOf(split.program);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const HRESULT com =
+        fw::LateCoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     const std::wstring program = fw::WideFromUtf8(split.program);
     const std::wstring arguments = fw::WideFromUtf8(split.arguments);
     SHELLEXECUTEINFOW info{};
@@ -87,8 +88,8 @@ bool StartThroughShell(const std::string& commandLine, const std::wstring& direc
     info.lpParameters = arguments.empty() ? nullptr : arguments.c_str();
     info.lpDirectory = directory.empty() ? nullptr : directory.c_str();
     info.nShow = SW_SHOWNORMAL;
-    const bool started = ShellExecuteExW(&info) != FALSE;
-    if (SUCCEEDED(com)) CoUninitialize();
+    const bool started = fw::LateShellExecuteExW(&info) != FALSE;
+    if (SUCCEEDED(com)) fw::LateCoUninitialize();
     return started;
 }
 
