@@ -7,9 +7,9 @@ namespace launcher {
 namespace {
 
 // The 14-byte file header is skipped unread: not even "BM" is checked.
-constexpr std::uint32_t kInfoHeaderOffset = 14;
-constexpr std::uint32_t kBitCountOffset = 28;
-constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::uint32_t kInfoHeaderOffset = kBmpInfoHeaderOffset;
+constexpr std::uint32_t kBitCountOffset = kBmpBitCountOffset;
+constexpr std::uint32_t kInfoHeaderSize = kBmpInfoHeaderSize;
 constexpr std::size_t kWidthAt = 4;  // within the info header
 constexpr std::size_t kHeightAt = 8;
 constexpr std::size_t kSizeImageAt = 20;

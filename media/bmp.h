@@ -10,6 +10,12 @@
 
 namespace launcher {
 
+// Where the loader looks, in bytes from the start of the file. The colour
+// table follows the info header, the pixels follow the table.
+inline constexpr std::uint32_t kBmpInfoHeaderOffset = 14;
+inline constexpr std::uint32_t kBmpBitCountOffset = 28;
+inline constexpr std::uint32_t kBmpInfoHeaderSize = 40;
+
 // The picture file as the reader sees it.
 class ByteSource {
 public:

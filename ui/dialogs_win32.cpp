@@ -3,12 +3,13 @@
 #include <new>
 
 #include "framework/handles.h"
+#include "ui/install.h"
 #include "ui/resources/resource_ids.h"
 
 namespace launcher {
 namespace {
 
-constexpr DWORD kTextLimit = 10240;
+constexpr DWORD kTextLimit = kTextFileLimit;
 
 std::uint8_t g_fileMode = 2;
 

@@ -1,6 +1,7 @@
 // What the Install command works out from an entry before it starts anything.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,8 @@ inline constexpr char kExecuteErrorText[] =
     "An error occured while executing the installation program.\r\r"
     "Please check launcher.ini and try again.";
 inline constexpr char kExecuteErrorCaption[] = "Execute Error";
+// What the Info and installation-notes dialogs read of their text file.
+inline constexpr std::size_t kTextFileLimit = 10240;
 
 // The folder an installer runs in: InstallApp up to and including its last
 // backslash, else its last colon, else nothing. The whole text counts,

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,9 @@ struct ColumnReading {
     bool knownAlignment = false;      // ALIGN is L, C or R
     Color colorValue = kColorNotSet;  // of COLOR
 };
+
+// Every field a column may name, $BLANK$ last: for tools that explain a format.
+std::span<const std::string_view> FieldNames();
 
 // The columns in format order, empty ones skipped as LayOutLine skips them.
 std::vector<ColumnReading> ReadLineFormat(std::string_view format);
