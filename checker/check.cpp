@@ -16,6 +16,7 @@ namespace checking {
 namespace {
 
 // A CD's root as the launcher sees it when the autorun starts it there.
+constexpr char kStandInFolder[] = "D:\\";
 constexpr char kStandInProgram[] = "D:\\LAUNCHER.EXE";
 constexpr std::string_view kExpectedMark = "collection-check: expected";
 
@@ -46,36 +47,90 @@ Checker::Checker(const CollectionFiles& files, std::string_view switches) : file
     paths_ = LocateSettingsFile(kStandInProgram, flags_);
 }
 
-std::vector<Finding> Checker::Run() {
+CheckResult Checker::Run() {
+    CheckResult result;
+    if (const std::optional<std::string> bytes = ReadSettings()) {
+        reader_ = SettingsReader::FromBytes(*bytes);
+        lines_ = SettingsReader::ListLines(*bytes);
+        options_ = LoadOptions(reader_, paths_);
+        IndexSections();
+
+        CheckSections();
+        CheckOptions();
+        CheckEntries();
+        CheckRelativeNames();
+
+        MarkExpected();
+        std::stable_sort(findings_.begin(), findings_.end(),
+                         [](const Finding& a, const Finding& b) { return a.line < b.line; });
+        result.entries = options_.NumEntries;
+    }
+    result.findings = std::move(findings_);
+    result.settingsFile = settingsFile_;
+    result.filesNamed = namedFiles_.size();
+    return result;
+}
+
+std::optional<std::string> Checker::ReadSettings() {
     const std::optional<std::string> settingsFile = InCollection(paths_.SettingsPath, paths_);
     if (!settingsFile || settingsFile->empty()) {
-        findings_.push_back(
-            {flags_.SettingsFileName, 0, Severity::Error,
-             "settings file " + Quoted(flags_.SettingsFileName) + " is outside the collection",
-             ""});
-        return findings_;
+        settingsFile_ = flags_.SettingsFileName;
+        Add(0, Severity::Error,
+            "settings file " + Quoted(flags_.SettingsFileName) + " is outside the collection");
+        return std::nullopt;
     }
     settingsFile_ = *settingsFile;
-    const std::optional<std::string> bytes = files_.Read(settingsFile_);
-    if (!bytes) {
+    std::optional<std::string> bytes = files_.Read(settingsFile_);
+    if (!bytes && flags_.SettingsFileName.empty()) bytes = ReadRenamedLaunchersSettings();
+    if (!bytes && findings_.empty()) {
         Add(0, Severity::Error,
             "there is no settings file: the launcher would show an empty list titled \"" +
                 std::string(kProductName) + "\"");
-        return findings_;
     }
-    reader_ = SettingsReader::FromBytes(*bytes);
-    lines_ = SettingsReader::ListLines(*bytes);
-    options_ = LoadOptions(reader_, paths_);
-    IndexSections();
+    return bytes;
+}
 
-    CheckSections();
-    CheckOptions();
-    CheckEntries();
-
-    MarkExpected();
-    std::stable_sort(findings_.begin(), findings_.end(),
-                     [](const Finding& a, const Finding& b) { return a.line < b.line; });
-    return findings_;
+// A launcher renamed reads its own name's settings: menu.exe reads menu.ini.
+// The one program of the collection's folder that has such a file beside it
+// is taken for the launcher.
+std::optional<std::string> Checker::ReadRenamedLaunchersSettings() {
+    struct Launcher {
+        std::string program;
+        StartupPaths paths;
+        std::string settingsFile;
+    };
+    std::vector<std::string> names = files_.TopNames();
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); });
+    std::vector<Launcher> launchers;
+    for (const std::string& name : names) {
+        if (name.size() <= 4 || !EqualsIgnoringAsciiCase(name.substr(name.size() - 4), ".exe")) {
+            continue;
+        }
+        const StartupPaths paths = LocateSettingsFile(kStandInFolder + name, flags_);
+        const std::optional<std::string> file = InCollection(paths.SettingsPath, paths);
+        if (file && !file->empty() && files_.Exists(*file)) launchers.push_back({name, paths, *file});
+    }
+    const std::string missing = settingsFile_;
+    if (launchers.size() > 1) {
+        std::string list;
+        for (const Launcher& launcher : launchers) {
+            list += (list.empty() ? "" : ", ") + launcher.program + " reads " +
+                    WithBackslashes(launcher.settingsFile);
+        }
+        Add(0, Severity::Error,
+            "there is no " + missing + ", and more than one program has its settings file beside it: " +
+                list,
+            "name the settings file to check instead of the folder");
+        return std::nullopt;
+    }
+    if (launchers.empty()) return std::nullopt;
+    paths_ = launchers.front().paths;
+    settingsFile_ = launchers.front().settingsFile;
+    Add(0, Severity::Note,
+        "there is no " + missing + ", so this is checked as the settings file of " +
+            launchers.front().program + ", the launcher renamed");
+    return files_.Read(settingsFile_);
 }
 
 // An author who means a problem (a sample's missing installer, to show the
@@ -130,8 +185,12 @@ std::size_t Checker::LineOf(std::string_view section, std::string_view key) cons
 
 }  // namespace checking
 
-std::vector<Finding> CheckCollection(const CollectionFiles& files, std::string_view switches) {
+CheckResult Check(const CollectionFiles& files, std::string_view switches) {
     return checking::Checker(files, switches).Run();
+}
+
+std::vector<Finding> CheckCollection(const CollectionFiles& files, std::string_view switches) {
+    return Check(files, switches).findings;
 }
 
 int ExitCodeFor(const std::vector<Finding>& findings) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,7 @@
 #include "startup/command_line.h"
 #include "startup/options.h"
 #include "startup/settings_reader.h"
+#include "ui/install.h"
 #include "ui/line_format.h"
 
 namespace launcher::checking {
@@ -25,6 +27,8 @@ namespace launcher::checking {
 // Control characters and quotes escaped, so that a finding stays one line;
 // a long text keeps its start.
 std::string Quoted(std::string_view text);
+// The same without the cut, for a text the author is to write.
+std::string QuotedInFull(std::string_view text);
 std::string Bracketed(std::string_view section);
 std::string WithBackslashes(std::string path);
 
@@ -68,7 +72,7 @@ class Checker {
 public:
     Checker(const CollectionFiles& files, std::string_view switches);
 
-    std::vector<Finding> Run();
+    CheckResult Run();
 
 private:
     void Add(std::size_t line, Severity severity, std::string message, std::string hint = {}) {
@@ -79,6 +83,9 @@ private:
     }
 
     // check.cpp: the settings file's lines and sections.
+    // Its bytes, or nothing after saying why there are none.
+    std::optional<std::string> ReadSettings();
+    std::optional<std::string> ReadRenamedLaunchersSettings();
     void IndexSections();
     void MarkExpected();
     const Section* SectionNamed(std::string_view name) const;
@@ -101,6 +108,7 @@ private:
                          std::span<const std::string_view> known,
                          std::span<const std::string_view> elsewhere,
                          std::string_view elsewhereName);
+    void CheckComment(std::string_view section, const SettingsLine& line);
     void CheckCut(std::string_view section, std::string_view key, std::size_t readSize);
     void CheckMacros(std::string_view section, std::string_view key, bool expanded);
     void CheckOptions();
@@ -127,6 +135,16 @@ private:
     void CheckTextFile(std::size_t line, std::string_view key, std::string_view written,
                        std::string_view path, std::string_view consequence);
     void CheckInstaller(std::size_t line, std::string_view written, std::string_view commandLine);
+    void CheckInstallerFolder(std::size_t line, std::string_view written,
+                              std::string_view commandLine, const std::string& program,
+                              const ProgramAndArguments& writtenSplit);
+    void ReportMissingInstaller(std::size_t line, std::string_view written,
+                                std::string_view commandLine, const std::string& split);
+    // A name read from the launcher's current folder, kept for CheckRelativeNames.
+    // The name starts at written[start]: after the quote of a quoted program.
+    void NoteIfRelative(std::size_t line, std::string_view key, std::string_view written,
+                        std::size_t start = 0);
+    void CheckRelativeNames();
 
     const CollectionFiles& files_;
     CommandLineFlags flags_;
@@ -138,6 +156,14 @@ private:
     std::map<std::string, std::size_t> countingSections_;  // folded name -> in sections_
     LauncherOptions options_;
     std::vector<Finding> findings_;
+    std::set<std::string> namedFiles_;  // folded paths of the files found
+    struct RelativeName {
+        std::size_t line;
+        std::string key;
+        std::string written;
+        std::size_t start;
+    };
+    std::vector<RelativeName> relativeNames_;
 };
 
 }  // namespace launcher::checking

@@ -142,7 +142,16 @@ struct Told {
     std::string hint;
 };
 
-constexpr std::string_view kPaletteHint = "save it as a Windows BMP with 16 or 256 colours";
+// The command that turns any picture into one the loader draws: a Windows 3
+// header, 256 colours, no transparency to lose, no compression.
+std::string ConvertHint(const std::string& file) {
+    const std::string named = file.find(' ') == std::string::npos ? file : "\"" + file + "\"";
+    const std::string target = file.find(' ') == std::string::npos ? "BMP3:" + file
+                                                                   : "\"BMP3:" + file + "\"";
+    return "convert it with ImageMagick: convert " + named +
+           " -background white -alpha remove -alpha off -colors 256 -type Palette -compress none " +
+           target;
+}
 constexpr std::string_view kFullTableHint = "save it with a full colour table";
 
 std::string TableSaid(const LoadedPicture& p) {
@@ -184,21 +193,21 @@ Told MissingPixelsReason(const LoadedPicture& p, std::size_t fileSize) {
 }
 
 // Why the loader refuses a picture it did not read.
-Told RefusalReason(const LoadedPicture& p, std::string_view bytes) {
+Told RefusalReason(const LoadedPicture& p, std::string_view bytes, const std::string& file) {
     switch (p.verdict) {
     case BmpVerdict::Read:
         break;
     case BmpVerdict::NoInfoHeader:
         return {"it is only " + std::to_string(bytes.size()) + " bytes long", ""};
     case BmpVerdict::OtherHeaderSize:
-        if (bytes.substr(0, 2) != "BM") return {"it is not a BMP picture", std::string(kPaletteHint)};
+        if (bytes.substr(0, 2) != "BM") return {"it is not a BMP picture", ConvertHint(file)};
         return {"its header is " + std::to_string(p.headerSize) + " bytes, and only the " +
                     std::to_string(kBmpInfoHeaderSize) + "-byte Windows 3 header is read",
-                std::string(kPaletteHint)};
+                ConvertHint(file)};
     case BmpVerdict::TooManyBits:
         return {"it has " + std::to_string(p.bits) +
                     " bits per pixel, and only pictures with a palette (1, 4 or 8) load",
-                std::string(kPaletteHint)};
+                ConvertHint(file)};
     case BmpVerdict::NoColorTable:
         return {p.shortTable ? TableSaid(p) + ": the file ends before them"
                              : "it ends inside its colour table of " +
@@ -230,6 +239,8 @@ std::optional<std::string> Checker::NamedFile(std::size_t line, std::string_view
         Add(line, Severity::Error, said + " is not in the collection: " + std::string(consequence));
         return std::nullopt;
     }
+    namedFiles_.insert(Lower(*inside));
+    NoteIfRelative(line, key, written);
     return inside;
 }
 
@@ -253,7 +264,7 @@ void Checker::CheckPicture(std::string_view key, std::string_view consequence) {
     const LoadedPicture p = LoadPicture(*bytes);
     const std::string then = "; " + std::string(consequence);
     if (p.verdict != BmpVerdict::Read) {
-        const Told reason = RefusalReason(p, *bytes);
+        const Told reason = RefusalReason(p, *bytes, *file);
         Add(line, Severity::Error, said + " is refused by the loader: " + reason.what + then,
             reason.hint);
         return;
@@ -263,7 +274,7 @@ void Checker::CheckPicture(std::string_view key, std::string_view consequence) {
         Add(line, Severity::Error,
             said + " has " + std::to_string(p.bits) +
                 " bits per pixel, which Windows does not draw" + then,
-            std::string(kPaletteHint));
+            ConvertHint(*file));
         return;
     }
     if (Little(*bytes, kCompressionAt, 4) != 0) {
@@ -337,14 +348,57 @@ void Checker::CheckInstaller(std::size_t line, std::string_view written,
         return inside && !inside->empty() && files_.Exists(*inside);
     };
     const ProgramAndArguments split = SplitCommandLine(commandLine, exists);
-    if (split.program.empty() || exists(split.program) || exists(split.program + ".exe")) return;
+    if (split.program.empty()) return;
+    for (const std::string& program : {split.program, split.program + ".exe"}) {
+        if (!exists(program)) continue;
+        namedFiles_.insert(Lower(*InCollection(program, paths_)));
+        // The written text split as the launcher splits the expanded one, so
+        // that hints keep the author's macros.
+        const ProgramAndArguments writtenSplit =
+            SplitCommandLine(written, [&](const std::string& path) {
+                std::string expanded = path;
+                ExpandMacros(expanded, paths_);
+                return exists(expanded);
+            });
+        CheckInstallerFolder(line, written, commandLine, split.program, writtenSplit);
+        return;
+    }
+    ReportMissingInstaller(line, written, commandLine, split.program);
+}
 
-    // Not found: name the program as the author most likely meant it, the
-    // text up to the first blank.
+// Where the installer starts: in its own folder only when the launcher can
+// work that folder out and enter it.
+void Checker::CheckInstallerFolder(std::size_t line, std::string_view written,
+                                   std::string_view commandLine, const std::string& program,
+                                   const ProgramAndArguments& writtenSplit) {
+    const std::string said = std::string(EntryKeyName("InstallApp")) + " " + Quoted(written);
+    const std::string ownFolder = InstallerDirectory(program);
+    if (!ownFolder.empty() && InstallerDirectory(commandLine) != ownFolder) {
+        Warn(line,
+             said + " starts its installer in the launcher's current folder, not in its own: "
+                    "unquoted, its folder is read up to the last \"\\\" of the whole line, "
+                    "arguments included, and " +
+                 Quoted(DirectoryToEnter(InstallerDirectory(written))) + " cannot be entered",
+             "quote the program: write " +
+                 QuotedInFull("\"" + writtenSplit.program + "\" " + writtenSplit.arguments));
+        return;
+    }
+    // A bare name is found beside the launcher, wherever it was started.
+    if (writtenSplit.program.find_first_of("\\/") != std::string::npos) {
+        const std::size_t start = std::min(written.find_first_not_of(' '), written.size());
+        NoteIfRelative(line, EntryKeyName("InstallApp"), written,
+                       written.substr(start).starts_with('"') ? start + 1 : start);
+    }
+}
+
+void Checker::ReportMissingInstaller(std::size_t line, std::string_view written,
+                                     std::string_view commandLine, const std::string& split) {
+    // Name the program as the author most likely meant it, the text up to
+    // the first blank.
     std::string program(commandLine);
     TrimSpaces(program);
     if (!program.empty() && program.front() == '"') {
-        program = split.program;
+        program = split;
     } else {
         program = program.substr(0, program.find(' '));
     }
@@ -364,6 +418,33 @@ void Checker::CheckInstaller(std::size_t line, std::string_view written,
     if (!EqualsIgnoringAsciiCase(shown, written)) message += " names " + shown + ", which";
     Add(line, Severity::Error,
         message + " is not in the collection: Install shows \"Execute Error\"");
+}
+
+void Checker::NoteIfRelative(std::size_t line, std::string_view key, std::string_view written,
+                             std::size_t start) {
+    const std::string_view path = written.substr(start);
+    const bool rooted = path.starts_with(kCurrentPathMacro) || path.starts_with(kCurrentDriveMacro) ||
+                        (path.size() >= 2 && path[1] == ':') ||
+                        (!path.empty() && (path.front() == '\\' || path.front() == '/'));
+    if (!rooted) relativeNames_.push_back({line, std::string(key), std::string(written), start});
+}
+
+// Only on a line with nothing else wrong: a file that fails from the
+// collection's root fails from anywhere.
+void Checker::CheckRelativeNames() {
+    for (const RelativeName& name : relativeNames_) {
+        const bool reported = std::any_of(findings_.begin(), findings_.end(),
+                                          [&](const Finding& f) { return f.line == name.line; });
+        if (reported) continue;
+        std::string_view below = std::string_view(name.written).substr(name.start);
+        while (below.starts_with(".\\") || below.starts_with("./")) below.remove_prefix(2);
+        Warn(name.line,
+             name.key + " " + Quoted(name.written) +
+                 " is a relative name, read from the folder the launcher was started in: it is "
+                 "sure to be found only when that is the launcher's own folder",
+             "write " + QuotedInFull(name.written.substr(0, name.start) +
+                                     std::string(kCurrentPathMacro) + "\\" + std::string(below)));
+    }
 }
 
 }  // namespace launcher::checking

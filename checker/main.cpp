@@ -60,6 +60,16 @@ public:
         return std::find(assumed_.begin(), assumed_.end(), Folded(path)) != assumed_.end();
     }
 
+    std::vector<std::string> TopNames() const override {
+        std::vector<std::string> names;
+        std::error_code error;
+        fs::directory_iterator it(root_, error);
+        for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+            if (it->is_regular_file(error)) names.push_back(it->path().filename().string());
+        }
+        return names;
+    }
+
     void Assume(const std::string& path) { assumed_.push_back(Folded(path)); }
 
 private:
@@ -128,6 +138,7 @@ struct Arguments {
     std::optional<std::string> target;
     std::vector<std::string> assumed;
     std::string problem;  // a usage error, when not empty
+    std::string missing;  // the folder or file named that is not there
 };
 
 void AddSwitch(Arguments& arguments, std::string_view argument) {
@@ -158,11 +169,12 @@ bool ReadArgument(std::string_view argument, Arguments& arguments) {
             return false;
         }
         arguments.target = std::string(argument);
-    } else if (argument.size() >= 2 && (argument[0] == '/' || argument[0] == '-')) {
+    } else if (argument.size() >= 2 && (argument[0] == '/' || argument[0] == '-') &&
+               argument.find_first_of("/\\", 1) == std::string_view::npos) {
         // As the launcher's command line would hold them: it has no quoting.
         AddSwitch(arguments, argument);
     } else {
-        arguments.problem = "no such file or folder: " + std::string(argument);
+        arguments.missing = std::string(argument);
         return false;
     }
     return true;
@@ -202,16 +214,20 @@ std::optional<Collection> LocateCollection(Arguments& arguments) {
     return collection;
 }
 
-void Print(const std::vector<launcher::Finding>& findings, const Arguments& arguments,
-           const std::string& prefix) {
+void Print(launcher::CheckResult result, const Arguments& arguments, const std::string& prefix) {
     if (arguments.quiet) return;
     if (arguments.json) {
-        std::fputs(launcher::FormatJson(findings, prefix).c_str(), stdout);
+        std::fputs(launcher::FormatJson(result.findings, prefix).c_str(), stdout);
         return;
     }
-    for (launcher::Finding finding : findings) {
+    for (launcher::Finding finding : result.findings) {
         finding.file = Shown(finding.file);
         std::puts(launcher::FormatFinding(finding, prefix).c_str());
+    }
+    // Notes are no problems: a clean check still says what it read.
+    if (launcher::ExitCodeFor(result.findings) == 0) {
+        result.settingsFile = Shown(result.settingsFile);
+        std::puts(launcher::FormatSummary(result, prefix).c_str());
     }
 }
 
@@ -224,13 +240,17 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!arguments.problem.empty()) return Usage(arguments.problem);
+    if (!arguments.missing.empty()) {
+        std::fprintf(stderr, "collection-check: there is no folder or settings file \"%s\"\n",
+                     arguments.missing.c_str());
+        return 2;
+    }
     const std::optional<Collection> collection = LocateCollection(arguments);
     if (!collection) return Usage(arguments.problem);
 
     FolderFiles files{fs::path(collection->folder)};
     for (const std::string& path : arguments.assumed) files.Assume(path);
-    const std::vector<launcher::Finding> findings =
-        launcher::CheckCollection(files, arguments.switches);
-    Print(findings, arguments, collection->prefix);
-    return launcher::ExitCodeFor(findings);
+    const launcher::CheckResult result = launcher::Check(files, arguments.switches);
+    Print(result, arguments, collection->prefix);
+    return launcher::ExitCodeFor(result.findings);
 }

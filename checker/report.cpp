@@ -16,12 +16,11 @@ constexpr std::size_t kMaxQuoted = 60;
 
 }  // namespace
 
-std::string Quoted(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
+std::string QuotedInFull(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
     std::string out = "\"";
-    const std::size_t shown = std::min(text.size(), kMaxQuoted);
-    for (std::size_t i = 0; i < shown; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c == '"') {
             out += "\\\"";
         } else if (c < 32 || c == 127) {
@@ -29,11 +28,16 @@ std::string Quoted(std::string_view text) {
             out += kHex[c >> 4];
             out += kHex[c & 15];
         } else {
-            out += static_cast<char>(c);
+            out += ch;
         }
     }
-    if (shown < text.size()) out += "...";
     return out + "\"";
+}
+
+std::string Quoted(std::string_view text) {
+    if (text.size() <= kMaxQuoted) return QuotedInFull(text);
+    std::string out = QuotedInFull(text.substr(0, kMaxQuoted));
+    return out.insert(out.size() - 1, "...");
 }
 
 std::string Bracketed(std::string_view section) { return "[" + std::string(section) + "]"; }
@@ -88,6 +92,16 @@ std::string FormatFinding(const Finding& finding, std::string_view folderPrefix)
     line += ": " + finding.message;
     if (!finding.hint.empty()) line += "; " + finding.hint;
     return line;
+}
+
+std::string FormatSummary(const CheckResult& result, std::string_view folderPrefix) {
+    auto counted = [](std::size_t n, const char* one, const char* more) {
+        return std::to_string(n) + " " + (n == 1 ? one : more);
+    };
+    const auto entries = static_cast<std::size_t>(std::max(result.entries, 0));
+    return std::string(folderPrefix) + result.settingsFile + ": " +
+           counted(entries, "entry", "entries") + ", " +
+           counted(result.filesNamed, "file named", "files named") + ", no problems";
 }
 
 std::string FormatJson(const std::vector<Finding>& findings, std::string_view folderPrefix) {

@@ -157,8 +157,29 @@ void Checker::CheckKeys(const Section& section, std::span<const std::string_view
             Warn(line->number,
                  "key " + Quoted(line->name) + " has no \"=\": the launcher reads it as not set",
                  "write " + line->name + "=...");
+        } else {
+            CheckComment(sectionName, *line);
         }
     }
+}
+
+// The profile functions know only whole-line comments: what follows a
+// value's ";" stays in the value.
+void Checker::CheckComment(std::string_view section, const SettingsLine& line) {
+    // There ";" parts the columns.
+    if (EqualsIgnoringAsciiCase(line.name, OptionName("LBLineFormat"))) return;
+    const std::string value = Value(section, line.name);
+    std::size_t at = value.find(';', 1);
+    while (at != std::string::npos && value[at - 1] != ' ' && value[at - 1] != '\t') {
+        at = value.find(';', at + 1);
+    }
+    if (at == std::string::npos) return;
+    std::string before = value.substr(0, at);
+    before.erase(before.find_last_not_of(" \t") + 1);
+    Warn(line.number,
+         line.name + " " + Quoted(value) + " keeps " + Quoted(value.substr(before.size())) +
+             " as part of its value: comments are whole lines only",
+         "write " + QuotedInFull(before) + " and put the comment on a line of its own");
 }
 
 void Checker::CheckUnknownKey(const SettingsLine& line, std::string_view sectionName,

@@ -33,6 +33,11 @@ public:
         return found->second;
     }
     bool Exists(const std::string& path) const override { return files_.count(Lower(path)) != 0; }
+    std::vector<std::string> TopNames() const override {
+        std::vector<std::string> names;
+        for (const auto& [path, content] : files_) names.push_back(path);
+        return names;
+    }
     std::size_t Reads() const { return reads_; }
 
 private:
