@@ -45,6 +45,9 @@ bool IsPlainDigits(std::string_view text);
 int DigitsValue(std::string_view digits);
 // A number written the plain way: an optional sign and decimal digits.
 std::optional<long long> PlainNumber(std::string_view text);
+// The number a text that converts as a width stands for before the
+// conversion keeps its low 16 bits: decimal, or hex after "$".
+std::optional<long long> FullValue(std::string_view text);
 // How to write the colour a text that is not one most likely meant.
 std::string ColorHint(std::string_view text);
 
@@ -124,6 +127,8 @@ private:
     void CheckEntryLine(const std::string& section, const LaunchEntry& entry);
     void CheckEntryActions(const std::string& section, const LaunchEntry& entry);
     void CheckSeparator(std::size_t line, std::string_view separator);
+    void CheckWrap(std::size_t line, const std::string& said, std::string_view width,
+                   const IntConversion& read);
 
     // files.cpp: the files the settings name.
     // The file a setting names, or nothing after reporting why not.

@@ -86,6 +86,7 @@ void Checker::CheckDroppedColumn(std::size_t line, const std::string& column,
 
 void Checker::CheckDrawnColumn(std::size_t line, const std::string& column,
                                const ColumnReading& r) {
+    CheckWrap(line, column, r.width, r.percent);
     if (r.commas == 2 && !r.lost.empty()) {
         Warn(line,
              column + " loses " + Quoted(r.lost) +
@@ -114,10 +115,21 @@ void Checker::CheckDrawnColumn(std::size_t line, const std::string& column,
     }
 }
 
+// Widths are read as 16-bit numbers: what does not fit wraps round.
+void Checker::CheckWrap(std::size_t line, const std::string& said, std::string_view width,
+                        const IntConversion& read) {
+    const std::optional<long long> written = FullValue(width);
+    if (!written || *written == read.value) return;
+    Warn(line, said + ": its width " + Quoted(width) +
+                   " does not fit in 16 bits: the launcher reads it as " +
+                   std::to_string(read.value));
+}
+
 void Checker::CheckSeparator(std::size_t line, std::string_view separator) {
     const SeparatorReading r = ReadSeparator(separator);
     const std::string said = std::string(EntryKeyName("Separator")) + " " + Quoted(separator);
     const bool hasComma = separator.find(',') != std::string_view::npos;
+    if (r.width.errorPos == 0) CheckWrap(line, said, r.widthText, r.width);
     if (!r.draws) {
         if (r.width.errorPos != 0) {
             std::string trimmed = r.widthText;

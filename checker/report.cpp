@@ -14,14 +14,14 @@ namespace {
 
 constexpr std::size_t kMaxQuoted = 60;
 
-}  // namespace
-
-std::string QuotedInFull(std::string_view text) {
+// Every control character as \x1b, so that no text of a settings file can
+// reach the terminal as a control sequence, and quotes as \" when asked.
+std::string Escaped(std::string_view text, bool quotes) {
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string out = "\"";
+    std::string out;
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c == '"') {
+        if (quotes && c == '"') {
             out += "\\\"";
         } else if (c < 32 || c == 127) {
             out += "\\x";
@@ -31,8 +31,12 @@ std::string QuotedInFull(std::string_view text) {
             out += ch;
         }
     }
-    return out + "\"";
+    return out;
 }
+
+}  // namespace
+
+std::string QuotedInFull(std::string_view text) { return "\"" + Escaped(text, true) + "\""; }
 
 std::string Quoted(std::string_view text) {
     if (text.size() <= kMaxQuoted) return QuotedInFull(text);
@@ -91,7 +95,7 @@ std::string FormatFinding(const Finding& finding, std::string_view folderPrefix)
     line += SeverityName(finding.severity);
     line += ": " + finding.message;
     if (!finding.hint.empty()) line += "; " + finding.hint;
-    return line;
+    return checking::Escaped(line, false);
 }
 
 std::string FormatSummary(const CheckResult& result, std::string_view folderPrefix) {
@@ -99,7 +103,7 @@ std::string FormatSummary(const CheckResult& result, std::string_view folderPref
         return std::to_string(n) + " " + (n == 1 ? one : more);
     };
     const auto entries = static_cast<std::size_t>(std::max(result.entries, 0));
-    return std::string(folderPrefix) + result.settingsFile + ": " +
+    return checking::Escaped(std::string(folderPrefix) + result.settingsFile, false) + ": " +
            counted(entries, "entry", "entries") + ", " +
            counted(result.filesNamed, "file named", "files named") + ", no problems";
 }

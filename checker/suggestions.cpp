@@ -92,6 +92,24 @@ std::optional<long long> PlainNumber(std::string_view text) {
     return negative ? -value : value;
 }
 
+std::optional<long long> FullValue(std::string_view text) {
+    std::size_t i = text.find_first_not_of(' ');
+    if (i == std::string_view::npos) return std::nullopt;
+    bool negative = false;
+    if (text[i] == '+' || text[i] == '-') negative = text[i++] == '-';
+    const bool hex = i < text.size() && text[i] == '$';
+    if (hex) ++i;
+    if (i == text.size() || text.size() - i > 15) return std::nullopt;
+    long long value = 0;
+    for (; i < text.size(); ++i) {
+        const char c = static_cast<char>(text[i] | 0x20);
+        const int digit = c >= '0' && c <= '9' ? c - '0' : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0) return std::nullopt;
+        value = value * (hex ? 16 : 10) + digit;
+    }
+    return negative ? -value : value;
+}
+
 namespace {
 
 std::string ThreeDigits(int value) {

@@ -594,6 +594,37 @@ TEST(FormatSummary, CountsTheEntriesAndTheFilesNamed) {
     EXPECT_EQ(FormatSummary(one, ""), "launcher.ini: 1 entry, 1 file named, no problems");
 }
 
+TEST(CheckCollection, ControlCharactersReachTheOutputEscaped) {
+    ExpectLines(MemoryFiles{{"launcher.ini", Ini({"[Options]", "[A\x1b[31mB]", "[A\x1b[31mB]",
+                                                  "[Del\x7f]"})}},
+                {"launcher.ini:2: warning: section [A\\x1b[31mB] is never read",
+                 "launcher.ini:3: warning: section [A\\x1b[31mB] appears again and is ignored: the "
+                 "one on line 2 wins; move its keys into the first one",
+                 "launcher.ini:4: warning: section [Del\\x7f] is never read"});
+    EXPECT_EQ(FormatFinding({"a\x1b.ini", 0, Severity::Error, "m\x0b", "h\x0c"}, "d\a/"),
+              "d\\x07/a\\x1b.ini: error: m\\x0b; h\\x0c");
+}
+
+TEST(CheckCollection, NumbersThatWrapRoundIn16Bits) {
+    ExpectLines(
+        MemoryFiles{{"launcher.ini",
+                     Ini({"[Options]", "NumEntries=65538", "AutoSelect=4294967297",
+                          "LBLineFormat=$NAME$,65636,L,", "[Entry1]", "Name=One",
+                          "InstallApp=$CURRENTPATH$\\a.exe", "LBLineFormat=$NAME$,$10064,L,",
+                          "[Entry2]", "Separator=65537,000000255"})},
+                    {"a.exe", "MZ"}},
+        {"launcher.ini:2: warning: NumEntries \"65538\" does not fit in 16 bits: the launcher "
+         "reads it as 2",
+         "launcher.ini:3: warning: AutoSelect \"4294967297\" does not fit in 16 bits: the launcher "
+         "reads it as 1",
+         "launcher.ini:4: warning: LBLineFormat column \"$NAME$,65636,L,\": its width \"65636\" "
+         "does not fit in 16 bits: the launcher reads it as 100",
+         "launcher.ini:8: warning: LBLineFormat column \"$NAME$,$10064,L,\": its width "
+         "\"$10064\" does not fit in 16 bits: the launcher reads it as 100",
+         "launcher.ini:10: warning: Separator \"65537,000000255\": its width \"65537\" does not "
+         "fit in 16 bits: the launcher reads it as 1"});
+}
+
 TEST(CheckCollection, TextFilesTheDialogsShowOnlyInPart) {
     ExpectLines(
         MemoryFiles{{"launcher.ini", Ini({"[Options]", "NumEntries=1", "[Entry1]", "Name=One",
