@@ -143,7 +143,8 @@ void Checker::CheckSeparator(std::size_t line, std::string_view separator) {
                      ? "remove the blanks: " + Quoted(trimmed + (hasComma ? "," + r.colorText : ""))
                      : std::string());
         } else {
-            Warn(line, said + " draws nothing: its width must be 1 to 10");
+            Warn(line, said + " draws nothing: its width must be 1 to " +
+                           std::to_string(kMaxSeparatorWidth));
         }
         return;
     }

@@ -188,7 +188,8 @@ SeparatorReading ReadSeparator(std::string_view separator) {
     reading.color = ParseColor(reading.colorText);
     reading.width = TextToInt(reading.widthText);
     reading.draws =
-        reading.width.errorPos == 0 && reading.width.value >= 1 && reading.width.value <= 10;
+        reading.width.errorPos == 0 && reading.width.value >= 1 &&
+        reading.width.value <= kMaxSeparatorWidth;
     return reading;
 }
 

@@ -37,6 +37,8 @@ struct LineColumn {
     friend bool operator==(const LineColumn&, const LineColumn&) = default;
 };
 
+inline constexpr std::int16_t kMaxSeparatorWidth = 10;
+
 struct SeparatorRule {
     std::int16_t width = 1;  // pen width, 1 to 10
     // kColorNotSet: the system's window text colour, which only the glue can ask for.
