@@ -12,6 +12,7 @@
 #include "media/sound_win32.h"
 #include "media/splash_window_win32.h"
 #include "startup/command_line.h"
+#include "startup/long_path_win32.h"
 #include "startup/options.h"
 #include "startup/settings_file_win32.h"
 #include "startup/single_instance_win32.h"
@@ -122,6 +123,10 @@ int RunLauncher(int showCommand) {
     startup.flags = ParseCommandLine(SkipProgramName(GetCommandLineA()));
     const std::string modulePath = ModulePath();
     startup.paths = LocateSettingsFile(modulePath, startup.flags);
+    if (SettingsFileOutOfReach(startup.paths.SettingsPath)) {
+        ShowFolderOutOfReach(FolderOf(modulePath));  // its own case, not the lowered one
+        return 1;
+    }
     startup.settings = ReadSettingsFile(startup.paths.SettingsPath);
     startup.options = LoadOptions(startup.settings, startup.paths);
 

@@ -15,6 +15,11 @@ namespace {
 // ERROR_ELEVATION_REQUIRED; not every MinGW winerror.h has it.
 constexpr DWORD kElevationRequired = 740;
 
+// How long the clipboard may stay busy before the user is told, and how often
+// it is tried meanwhile.
+constexpr ULONGLONG kClipboardWaitMs = 1000;
+constexpr DWORD kClipboardRetryMs = 20;
+
 std::string CurrentDirectory() {
     const DWORD size = GetCurrentDirectoryA(0, nullptr);
     if (size == 0) return {};
@@ -98,19 +103,27 @@ bool RunInDirectory(const std::string& program, const std::string& parameters,
     return started;
 }
 
-void PutTextOnClipboard(HWND owner, const std::string& text) noexcept {
+bool PutTextOnClipboard(HWND owner, const std::string& text) noexcept {
     fw::GlobalBlock block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1));
-    if (!block) return;
-    if (void* memory = GlobalLock(block.Get())) {
-        std::memcpy(memory, text.c_str(), text.size() + 1);
-        GlobalUnlock(block.Get());
+    if (!block) return false;
+    void* memory = GlobalLock(block.Get());
+    if (!memory) return false;
+    std::memcpy(memory, text.c_str(), text.size() + 1);
+    GlobalUnlock(block.Get());
+    // Another program may hold the clipboard open for a moment (a clipboard
+    // manager copying what was just put there): try again for a while.
+    const ULONGLONG giveUp = GetTickCount64() + kClipboardWaitMs;
+    while (!OpenClipboard(owner)) {
+        if (GetTickCount64() >= giveUp) return false;
+        Sleep(kClipboardRetryMs);
     }
-    if (!OpenClipboard(owner)) return;
     // Emptying makes the launcher's window the owner and drops an older
     // Unicode text that would otherwise be pasted instead of this one.
     EmptyClipboard();
-    if (SetClipboardData(CF_TEXT, block.Get())) block.Detach();  // the clipboard owns it now
+    const bool put = SetClipboardData(CF_TEXT, block.Get()) != nullptr;
+    if (put) block.Detach();  // the clipboard owns it now
     CloseClipboard();
+    return put;
 }
 
 }  // namespace launcher

@@ -15,7 +15,8 @@ bool RunInDirectory(const std::string& program, const std::string& parameters,
                     const std::string& directory) noexcept;
 
 // Replaces the clipboard's contents with the text, so that every text format
-// (ANSI, OEM and Unicode) gives it. Failures are silent.
-void PutTextOnClipboard(HWND owner, const std::string& text) noexcept;
+// (ANSI, OEM and Unicode) gives it. Waits up to a second while another program
+// holds the clipboard open; false when the text did not get there.
+bool PutTextOnClipboard(HWND owner, const std::string& text) noexcept;
 
 }  // namespace launcher

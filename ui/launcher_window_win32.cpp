@@ -224,10 +224,14 @@ void LauncherWindow::Install() noexcept {
         MessageBoxA(Handle(), kInstallQuestion, entry.Name.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     if (!entry.ClipboardText.empty()) {
-        PutTextOnClipboard(Handle(), entry.ClipboardText);
-        if (!entry.ClipboardNotifyText.empty())
+        if (!PutTextOnClipboard(Handle(), entry.ClipboardText)) {
+            // Never claim it is there; the installer may still be of use.
+            const std::string text = kClipboardFailedText + entry.ClipboardText;
+            MessageBoxA(Handle(), text.c_str(), entry.Name.c_str(), MB_OK | MB_ICONWARNING);
+        } else if (!entry.ClipboardNotifyText.empty()) {
             MessageBoxA(Handle(), entry.ClipboardNotifyText.c_str(), entry.Name.c_str(),
                         MB_OK | MB_ICONINFORMATION);
+        }
     }
     SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     const bool started = RunInDirectory(entry.InstallApp, {}, InstallerDirectory(entry.InstallApp));
