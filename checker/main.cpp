@@ -24,8 +24,9 @@ constexpr char kUsage[] =
     "                        [FOLDER | SETTINGS-FILE]\n"
     "Reads a collection as the launcher would and reports what it would keep silent.\n"
     "FOLDER is the collection (the launcher's folder; default: the current one), read\n"
-    "through launcher.ini or the /I= file; a SETTINGS-FILE names both at once.\n"
-    "  --quiet        print nothing; the exit code tells\n"
+    "through launcher.ini (else a renamed launcher's NAME.ini beside its NAME.exe) or\n"
+    "the /I= file; a SETTINGS-FILE names both at once.\n"
+    "  --quiet        print nothing, not even the summary of a clean check\n"
     "  --format=json  one JSON document instead of one line per finding\n"
     "  --assume=FILE  take FILE (in the collection) as present: a build puts it there\n"
     "Exit code: 0 clean, 1 warnings only, 2 errors (or the collection could not be read).\n";
