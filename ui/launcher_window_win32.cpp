@@ -157,8 +157,12 @@ const LaunchEntry* LauncherWindow::SelectedEntry() const noexcept {
 
 void LauncherWindow::UpdateInstallCaption() noexcept {
     std::string caption;
-    if (const LaunchEntry* entry = SelectedEntry()) caption = entry->InstallButText;
-    if (caption.empty()) caption = options_.AskBeforeInstall ? "Install..." : "Install";
+    bool asks = options_.AskBeforeInstall;
+    if (const LaunchEntry* entry = SelectedEntry()) {
+        caption = entry->InstallButText;
+        asks = AsksBeforeInstall(*entry, asks);
+    }
+    if (caption.empty()) caption = asks ? "Install..." : "Install";
     SetDlgItemTextA(Handle(), IDC_INSTALL, caption.c_str());
 }
 
@@ -220,7 +224,7 @@ void LauncherWindow::Install() noexcept {
         notes.Run(Handle());  // however it is closed, the installation goes on
     }
     if (entry.InstallApp.empty()) return;  // the entry only had notes to show
-    if (options_.AskBeforeInstall &&
+    if (AsksBeforeInstall(entry, options_.AskBeforeInstall) &&
         MessageBoxA(Handle(), kInstallQuestion, entry.Name.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     if (!entry.ClipboardText.empty()) {
