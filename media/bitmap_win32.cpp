@@ -51,8 +51,6 @@ private:
     std::uint8_t* bits_ = nullptr;
 };
 
-using DisplayDC = fw::Owned<HDC, &::DeleteDC>;
-
 }  // namespace
 
 fw::Bitmap LoadBitmapFile(const std::string& fileName, std::int32_t& width,
@@ -74,11 +72,19 @@ fw::Bitmap LoadBitmapFile(const std::string& fileName, std::int32_t& width,
     height = picture.height;
     if (!read) return {};
 
-    const DisplayDC display(CreateDCA("DISPLAY", nullptr, nullptr, nullptr));
+    const fw::DisplayDC display;
     if (!display) return {};
     const auto* info = reinterpret_cast<const BITMAPINFO*>(picture.header.data());
     return fw::Bitmap(CreateDIBitmap(display.Get(), &info->bmiHeader, CBM_INIT, pixels.Bits(), info,
                                      DIB_RGB_COLORS));
+}
+
+void PaintBitmap(HDC dc, HBITMAP bitmap, const RECT& destination) noexcept {
+    const fw::MemoryDC memory(dc);
+    if (!memory) return;
+    const fw::Selection selection(memory.Get(), bitmap);
+    BitBlt(dc, destination.left, destination.top, destination.right - destination.left,
+           destination.bottom - destination.top, memory.Get(), 0, 0, SRCCOPY);
 }
 
 }  // namespace launcher

@@ -16,4 +16,8 @@ namespace launcher {
 fw::Bitmap LoadBitmapFile(const std::string& fileName, std::int32_t& width,
                           std::int32_t& height) noexcept;
 
+// Copies the bitmap, from its top left corner, into the destination rectangle
+// of dc, at the bitmap's own scale for now.
+void PaintBitmap(HDC dc, HBITMAP bitmap, const RECT& destination) noexcept;
+
 }  // namespace launcher

@@ -1,5 +1,6 @@
 #include "media/splash_window_win32.h"
 
+#include "icons/icon_ids.h"
 #include "media/bitmap_win32.h"
 #include "media/sound_win32.h"
 
@@ -8,7 +9,6 @@ namespace {
 
 constexpr UINT_PTR kSplashTimer = 200;
 constexpr UINT kTimerPeriodMs = 1000;
-constexpr int kIconResource = 100;
 
 fw::WindowPlacement PlacementFor(std::int32_t width, std::int32_t height) {
     fw::WindowPlacement p;
@@ -57,7 +57,7 @@ SplashWindow::~SplashWindow() {
 
 void SplashWindow::GetClassAttributes(WNDCLASSA& wc) const noexcept {
     fw::PlainWindow::GetClassAttributes(wc);
-    wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(kIconResource));
+    wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(IDI_LAUNCHER));
 }
 
 bool SplashWindow::SetUp() noexcept {
@@ -67,16 +67,12 @@ bool SplashWindow::SetUp() noexcept {
 }
 
 void SplashWindow::Paint() noexcept {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(Handle(), &paint);
-    if (bitmap_) {
-        HDC memory = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(memory, bitmap_.Get());
-        BitBlt(dc, 0, 0, bitmapWidth_ & 0xFFFF, bitmapHeight_ & 0xFFFF, memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
-        DeleteDC(memory);
+    {
+        const fw::PaintDC paint(Handle());
+        if (bitmap_)
+            PaintBitmap(paint.Get(), bitmap_.Get(),
+                        {0, 0, bitmapWidth_ & 0xFFFF, bitmapHeight_ & 0xFFFF});
     }
-    EndPaint(Handle(), &paint);
     // After the first blit, once: repaints never restart the sound.
     if (soundPending_) StartSplashSound();
 }

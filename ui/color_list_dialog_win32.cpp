@@ -1,5 +1,6 @@
 #include "ui/color_list_dialog_win32.h"
 
+#include "framework/handles.h"
 #include "ui/layout.h"
 
 namespace launcher {
@@ -50,11 +51,9 @@ void ColorListDialog::MeasureItem(MEASUREITEMSTRUCT& measure) noexcept {
     if (itemHeight_ == 0) {
         // The list's own DC with no font selected: the height of the system
         // font, not the dialog's, is what the layouts were made for.
-        HWND list = GetDlgItem(Handle(), listId_);
-        HDC dc = GetDC(list);
+        const fw::ClientDC dc(GetDlgItem(Handle(), listId_));
         SIZE extent{};
-        GetTextExtentPoint32A(dc, "X", 1, &extent);
-        ReleaseDC(list, dc);
+        GetTextExtentPoint32A(dc.Get(), "X", 1, &extent);
         itemHeight_ = static_cast<UINT>(ListItemHeight(extent.cy, mainWindowFont_));
     }
     measure.itemHeight = itemHeight_;

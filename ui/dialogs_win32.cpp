@@ -4,7 +4,7 @@
 
 #include "framework/disk_file.h"
 #include "ui/install.h"
-#include "ui/resources/resource_ids.h"
+#include "ui/resource_ids.h"
 
 namespace launcher {
 namespace {

@@ -1,12 +1,11 @@
 #include "ui/install_win32.h"
 
 #include <objbase.h>
-#include <shellapi.h>
 
-#include <cstdlib>
 #include <cstring>
 
 #include "framework/handles.h"
+#include "framework/late_calls.h"
 #include "ui/install.h"
 
 namespace launcher {
@@ -14,6 +13,18 @@ namespace {
 
 // ERROR_ELEVATION_REQUIRED; not every MinGW winerror.h has it.
 constexpr DWORD kElevationRequired = 740;
+
+BOOL WINAPI SystemCreateProcess(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES process,
+                                LPSECURITY_ATTRIBUTES thread, BOOL inheritHandles, DWORD flags,
+                                LPVOID environment, LPCSTR directory, LPSTARTUPINFOA startup,
+                                LPPROCESS_INFORMATION info) {
+    return CreateProcessA(application, commandLine, process, thread, inheritHandles, flags,
+                          environment, directory, startup, info);
+}
+
+// A function of ours, not the import itself: its address is a constant, set
+// before any other file's static construction can replace it.
+CreateProcessCall g_createProcess = &SystemCreateProcess;
 
 // How long the clipboard may stay busy before the user is told, and how often
 // it is tried meanwhile.
@@ -33,21 +44,13 @@ std::string CurrentDirectory() {
 void EnterDirectory(const std::string& dir) { SetCurrentDirectoryA(dir.c_str()); }
 
 DWORD StartProcess(const std::string& commandLine) {
-#ifdef LAUNCHER_TEST_SEAMS
-    // Tests make the first attempt fail as the system would, to see what follows.
-    static bool seamUsed = false;
-    if (const char* error = std::getenv("BRELVANE_TEST_FIRST_START_ERROR"); error && !seamUsed) {
-        seamUsed = true;
-        return static_cast<DWORD>(std::strtoul(error, nullptr, 10));
-    }
-#endif
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION info{};
     std::string line = commandLine;  // CreateProcessA may write into it
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+    if (!g_createProcess(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &info))
         return GetLastError();
     // The launcher neither waits for nor watches the installer.
@@ -69,7 +72,8 @@ bool StartThroughShell(const std::string& commandLine, const std::string& direct
     // A folder would open in a file browser that stays behind: no installer there.
     const DWORD attributes = GetFileAttributesA(split.program.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const HRESULT com =
+        fw::LateCoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     SHELLEXECUTEINFOA info{};
     info.cbSize = sizeof info;
     info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
@@ -77,12 +81,16 @@ bool StartThroughShell(const std::string& commandLine, const std::string& direct
     info.lpParameters = split.arguments.empty() ? nullptr : split.arguments.c_str();
     info.lpDirectory = directory.empty() ? nullptr : directory.c_str();
     info.nShow = SW_SHOWNORMAL;
-    const bool started = ShellExecuteExA(&info) != FALSE;
-    if (SUCCEEDED(com)) CoUninitialize();
+    const bool started = fw::LateShellExecuteExA(&info) != FALSE;
+    if (SUCCEEDED(com)) fw::LateCoUninitialize();
     return started;
 }
 
 }  // namespace
+
+void SetCreateProcessCall(CreateProcessCall call) noexcept {
+    g_createProcess = call ? call : &SystemCreateProcess;
+}
 
 bool RunInDirectory(const std::string& program, const std::string& parameters,
                     const std::string& directory) noexcept {

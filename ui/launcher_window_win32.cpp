@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "framework/handles.h"
 #include "framework/modal_dialog.h"
+#include "icons/icon_ids.h"
 #include "media/bitmap_win32.h"
 #include "ui/dialogs_win32.h"
 #include "ui/install.h"
@@ -11,7 +13,7 @@
 #include "ui/layout.h"
 #include "ui/line_format.h"
 #include "ui/line_format_draw_win32.h"
-#include "ui/resources/resource_ids.h"
+#include "ui/resource_ids.h"
 
 namespace launcher {
 namespace {
@@ -184,14 +186,8 @@ void LauncherWindow::DrawItemText(HDC dc, int itemIndex, const RECT& item, bool 
 }
 
 void LauncherWindow::PaintBackground() noexcept {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(Handle(), &paint);
-    HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(memory, background_.Get());
-    BitBlt(dc, 0, 0, LOWORD(bitmapWidth_), LOWORD(bitmapHeight_), memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-    EndPaint(Handle(), &paint);
+    const fw::PaintDC paint(Handle());
+    PaintBitmap(paint.Get(), background_.Get(), {0, 0, LOWORD(bitmapWidth_), LOWORD(bitmapHeight_)});
 }
 
 std::optional<LRESULT> LauncherWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept {

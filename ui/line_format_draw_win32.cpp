@@ -9,21 +9,6 @@ namespace launcher {
 
 namespace {
 
-// Selects an object into a DC for one scope and puts the previous one back.
-class ObjectSelection {
-public:
-    ObjectSelection(HDC dc, HGDIOBJ object) noexcept : dc_(dc), previous_(SelectObject(dc, object)) {}
-    ~ObjectSelection() {
-        if (previous_) SelectObject(dc_, previous_);
-    }
-    ObjectSelection(const ObjectSelection&) = delete;
-    ObjectSelection& operator=(const ObjectSelection&) = delete;
-
-private:
-    HDC dc_;
-    HGDIOBJ previous_;
-};
-
 UINT AlignmentFormat(Alignment alignment) {
     switch (alignment) {
     case Alignment::Left: return DT_LEFT;
@@ -38,7 +23,7 @@ void DrawRule(HDC dc, const SeparatorRule& rule) noexcept {
     // Declared before the selection, so the pen leaves the DC before it is deleted.
     const fw::Pen pen(CreatePen(PS_SOLID, rule.width, color));
     if (!pen) return;
-    const ObjectSelection selection(dc, pen.Get());
+    const fw::Selection selection(dc, pen.Get());
     MoveToEx(dc, rule.fromX, rule.y, nullptr);
     LineTo(dc, rule.toX, rule.y);
 }
