@@ -164,8 +164,9 @@ constexpr char kCollectionFolder[] = "Café-Ελλάδα-Москва-東京";
 constexpr char kInstallerFolder[] = "Установка";
 constexpr char kInstaller[] = "セットアップ.exe";
 
-// Eight names that sort differently by code point than by any code page's
-// bytes; the first (selected at start) has everything Info and Install show.
+// Eight names whose code point order is the reverse of the settings order
+// (by Windows-1252's bytes Œ, 8C, would come before Ä, C4); the first,
+// selected at start, has everything Info and Install show.
 constexpr char kUnicodeSettings[] =
     "[Options]\r\n"
     "Caption=Sammlung · Συλλογή · Коллекция · コレクション\r\n"
