@@ -6,12 +6,13 @@
 #include "framework/disk_file.h"
 #include "framework/wide_text.h"
 #include "startup/unicode.h"
+#include "ui/install.h"
 #include "ui/resource_ids.h"
 
 namespace launcher {
 namespace {
 
-constexpr DWORD kTextLimit = 10240;
+constexpr DWORD kTextLimit = kTextFileLimit;
 // Past the limit, enough to see the whole of a UTF-8 character it cuts.
 constexpr DWORD kLookAhead = 3;
 
