@@ -1112,7 +1112,8 @@ void Checker::CheckEntry(std::int32_t number, const LaunchEntry& entry) {
     const std::size_t header = found.header->number;
     for (const EntryKey& key : EntryKeys()) {
         const SettingsLine* line = KeyLine(section, key.name);
-        if (line && line->hasEquals) CheckCut(section, key.name, key.readSize);
+        if (line && line->hasEquals && key.kind == OptionKind::Text)
+            CheckCut(section, key.name, key.readSize);
     }
     for (std::string_view key :
          {"Name", "Description", "Location", "InfoTxt", "InstallApp", "InstallTxt"}) {

@@ -2,14 +2,14 @@
 # /I=examples\NAME, as the sample's notes say to start them), must check with
 # nothing above a note.
 #   COLLECTION  a finished collection (dist/); skipped when it is not built yet
-#   SOURCE, STAGE, PYTHON  instead: the sample staged from the sources as the
-#               dist target stages it, less the programs a native build cannot make
+#   SOURCE, STAGE, MEDIA, PYTHON  instead: the sample staged from the sources
+#               and the media the build made, as the dist target stages it, less
+#               the programs a native build cannot make
 #   CHECKER     collection-check; EMULATOR runs it when it is a Windows program
 if(SOURCE)
   set(tool ${SOURCE}/tools/make_sample_media.py)
   file(REMOVE_RECURSE ${STAGE})
-  set(steps "text|${SOURCE}/sample|${STAGE}"
-            "media|${STAGE}|--bolts|${SOURCE}/ui/resources/icons/bolts.txt")
+  set(steps "text|${SOURCE}/sample|${STAGE}")
   if(EXISTS ${SOURCE}/examples)
     list(APPEND steps "text|${SOURCE}/examples|${STAGE}/examples")
   endif()
@@ -20,6 +20,11 @@ if(SOURCE)
       message(FATAL_ERROR "staging the sample failed: ${tool} ${arguments}")
     endif()
   endforeach()
+  file(GLOB media ${MEDIA}/*)
+  if(NOT media)
+    message(FATAL_ERROR "no sample media in ${MEDIA}: build the sample_media target")
+  endif()
+  file(COPY ${media} DESTINATION ${STAGE})
   set(COLLECTION ${STAGE})
   set(assumed --assume=launcher.exe --assume=dummy.exe)
 elseif(NOT EXISTS ${COLLECTION}/launcher.ini)

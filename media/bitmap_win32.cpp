@@ -1,5 +1,6 @@
 #include "media/bitmap_win32.h"
 
+#include "framework/disk_file.h"
 #include "media/bmp.h"
 
 namespace launcher {
@@ -55,14 +56,10 @@ private:
 fw::Bitmap LoadBitmapFile(const std::string& fileName, std::int32_t& width,
                           std::int32_t& height) noexcept {
     if (NamesNoPicture(fileName)) return {};
-    // Read-only, although the dialogs' file open mode says read/write at this
-    // point: nothing is written, and a picture copied from a CD keeps its
+    // Read-only: nothing is written, and a picture copied from a CD keeps its
     // read-only attribute.
-    const HANDLE opened = CreateFileA(fileName.c_str(), GENERIC_READ,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (opened == INVALID_HANDLE_VALUE) return {};
-    const fw::KernelHandle file(opened);
+    const fw::KernelHandle file = fw::OpenDiskFile(fileName);
+    if (!file) return {};
 
     FileSource source(file.Get());
     GlobalPixels pixels;

@@ -2,6 +2,8 @@
 
 #include <mmsystem.h>
 
+#include "framework/disk_file.h"
+
 namespace launcher {
 namespace {
 
@@ -15,6 +17,10 @@ void SetSoundCall(SoundCall call) noexcept { g_soundCall = call ? call : &System
 
 bool PlaySoundFile(const std::string& file, bool allowDefault) noexcept {
     StopSound();
+    // The system opens the file itself and would wait for ever on a device or
+    // a pipe. A name that does not open goes on as before: it may be a sound
+    // of the system's sound scheme.
+    if (!fw::OpenDiskFile(file) && GetLastError() == fw::kNotADiskFile) return false;
     UINT flags = SND_ASYNC;
     if (!allowDefault) flags |= SND_NODEFAULT;
     return g_soundCall(file.c_str(), flags) != FALSE;

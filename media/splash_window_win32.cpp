@@ -1,6 +1,7 @@
 #include "media/splash_window_win32.h"
 
 #include "framework/dpi.h"
+#include "icons/icon_ids.h"
 #include "media/bitmap_win32.h"
 #include "media/dpi_scale.h"
 #include "media/sound_win32.h"
@@ -10,7 +11,6 @@ namespace {
 
 constexpr UINT_PTR kSplashTimer = 200;
 constexpr UINT kTimerPeriodMs = 1000;
-constexpr int kIconResource = 100;
 
 // The picture's size on a screen of this DPI.
 SIZE ShownSize(std::int32_t width, std::int32_t height, int dpi) {
@@ -66,7 +66,7 @@ SplashWindow::~SplashWindow() {
 
 void SplashWindow::GetClassAttributes(WNDCLASSA& wc) const noexcept {
     fw::PlainWindow::GetClassAttributes(wc);
-    wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(kIconResource));
+    wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(IDI_LAUNCHER));
 }
 
 bool SplashWindow::SetUp() noexcept {

@@ -1,4 +1,4 @@
-# Shared by scripts/test and scripts/sample: installing what is missing,
+# Shared by the scripts (test, sample, pack, screenshots, bench): installing what is missing,
 # building, and a display and Wine prefix of their own. Sourced, not run.
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -15,7 +15,8 @@ as_root() {
 install_missing() {
   local want=(cmake make g++ python3 googletest libgtest-dev libbenchmark-dev
               g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
-              wine wine64 wine32:i386 xvfb x11-utils clang libclang-rt-14-dev "$@")
+              wine wine64 wine32:i386 fonts-wine xvfb x11-utils clang libclang-rt-14-dev
+              imagemagick genisoimage "$@")
   local missing=() pkg
   for pkg in "${want[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
@@ -41,6 +42,13 @@ cross_build() {
 native_build() {
   cmake -S "$ROOT" -B "$BUILD/native" -DWARNINGS_AS_ERRORS=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
   cmake --build "$BUILD/native" -j "$JOBS"
+}
+
+# Only collection-check of the native build: what scripts/sample and
+# scripts/pack need, in build/native/bin/collection-check.
+native_checker_build() {
+  cmake -S "$ROOT" -B "$BUILD/native" -DWARNINGS_AS_ERRORS=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+  cmake --build "$BUILD/native" -j "$JOBS" --target collection-check >/dev/null
 }
 
 XVFB_PID=
@@ -69,7 +77,10 @@ stop_xvfb() {
 }
 
 # new_wine_prefix DIR: a fresh 32-bit prefix without the .NET and HTML installers,
-# with unmanaged windows (closing a window otherwise waits about 2 s).
+# with unmanaged windows (closing a window otherwise waits about 2 s), and with
+# the fonts of fonts-wine in its Fonts folder: Debian's Wine does not load them
+# from where the package puts them, and without Marlett and Tahoma the caption
+# buttons show letters and captions take a substitute face.
 new_wine_prefix() {
   export WINEPREFIX=$1 WINEARCH=win32 WINEDEBUG=-all
   export TMPDIR=$(dirname "$1")/tmp
@@ -78,6 +89,7 @@ new_wine_prefix() {
   wineserver -p
   WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" wineboot -i >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 }
 
 stop_wine() {

@@ -40,6 +40,17 @@ constexpr Field kFields[] = {
     {"LBLineFormat", &LaunchEntry::LBLineFormat, 100},
 };
 
+constexpr std::string_view kAskKey = "AskBeforeInstall";
+
+// Read as the option is (only exactly 1 is on). The reader hands back the
+// default for an absent or empty key, so two different defaults tell those
+// apart from a value.
+std::optional<bool> OwnFlag(const SettingsReader::SectionKeys& keys, std::string_view key) {
+    const std::uint32_t asOff = keys.GetInt(key, 0);
+    if (asOff != keys.GetInt(key, 1)) return std::nullopt;
+    return static_cast<std::uint16_t>(asOff) == 1;
+}
+
 // Code 7 sorts below every printable character, so a Name that begins another
 // sorts first; the position after it keeps the keys unique.
 constexpr std::string_view kSortMark = "\a\a\a\a\a";
@@ -75,13 +86,18 @@ bool EntryCatalogue::Append(std::unique_ptr<LaunchEntry> entry) {
 
 std::span<const EntryKey> EntryKeys() {
     static const auto kKeys = [] {
-        std::array<EntryKey, std::size(kFields)> keys{};
-        for (std::size_t i = 0; i < keys.size(); ++i) {
+        std::array<EntryKey, std::size(kFields) + 1> keys{};
+        for (std::size_t i = 0; i < std::size(kFields); ++i) {
             keys[i] = {kFields[i].key, kFields[i].readSize};
         }
+        keys.back() = {kAskKey, 0, OptionKind::Flag};
         return keys;
     }();
     return kKeys;
+}
+
+bool AsksBeforeInstall(const LaunchEntry& entry, bool askOption) {
+    return entry.AskBeforeInstall.value_or(askOption);
 }
 
 void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
@@ -93,6 +109,7 @@ void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
         for (const Field& field : kFields) {
             (*entry).*field.member = keys.GetString(field.key, "", field.readSize);
         }
+        entry->AskBeforeInstall = OwnFlag(keys, kAskKey);
         for (std::string* text : {&entry->Name, &entry->Description, &entry->Location,
                                   &entry->InfoTxt, &entry->InstallApp, &entry->InstallTxt}) {
             ExpandMacros(*text, paths);

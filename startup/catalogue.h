@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "startup/command_line.h"
+#include "startup/options.h"
 #include "startup/settings_reader.h"
 
 namespace launcher {
@@ -30,6 +31,9 @@ struct LaunchEntry {
     std::string ClipboardNotifyText;
     std::string Separator;
     std::string LBLineFormat;
+    // The entry's own say over the question before installing; empty when
+    // the key is absent or empty, and the option holds.
+    std::optional<bool> AskBeforeInstall;
 
     // Install and Info act only on such an entry.
     bool IsActionable() const { return !InstallApp.empty() || !InstallTxt.empty(); }
@@ -55,12 +59,17 @@ private:
 
 struct EntryKey {
     std::string_view name;
-    std::size_t readSize;
+    std::size_t readSize;  // 0 for the flag
+    OptionKind kind = OptionKind::Text;
 };
 
 // What LoadEntries reads from each section, in its order: for tools that
 // explain a settings file.
 std::span<const EntryKey> EntryKeys();
+
+// Whether Install asks first for this entry: its own AskBeforeInstall, else
+// the option's.
+bool AsksBeforeInstall(const LaunchEntry& entry, bool askOption);
 
 // Appends the entries of [Entry1] .. [Entry<numEntries>].
 void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,

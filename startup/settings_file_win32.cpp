@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "framework/handles.h"
+#include "framework/disk_file.h"
 
 namespace launcher {
 
@@ -34,17 +34,16 @@ std::string SystemWideToAnsi(std::u16string_view text) {
 }  // namespace
 
 SettingsReader ReadSettingsFile(const std::string& path) {
-    const HANDLE opened =
-        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (opened == INVALID_HANDLE_VALUE) {
+    const fw::KernelHandle file = fw::OpenDiskFile(path);
+    if (!file) {
         // The profile functions take a missing file for an empty one, but
         // give a default untouched (quotes and all) when the file is there
-        // and cannot be opened.
-        if (GetLastError() == ERROR_FILE_NOT_FOUND) return SettingsReader::FromBytes({});
+        // and cannot be opened. A device or pipe is no settings file at all.
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == fw::kNotADiskFile)
+            return SettingsReader::FromBytes({});
         return SettingsReader();
     }
-    const fw::KernelHandle file(opened);
 
     // Past here every failure reads as an empty file, as it does for them.
     LARGE_INTEGER size{};

@@ -14,7 +14,7 @@ The pictures are 8 bits per pixel with a 40-byte header and a full colour
 table of 256 entries, uncompressed and bottom row first: the only layout the
 launcher reads. The sound is 16-bit mono PCM at 22050 Hz, which every sound
 driver plays. Everything is computed here; nothing is read but the launcher's
-icon map (MAP, default ui/resources/icons/bolts.txt), which the pictures show
+icon map (MAP, default icons/bolts.txt), which the pictures show
 enlarged. Same inputs, same bytes.
 
 "text" copies every file of SOURCE_DIR and its folders into OUTPUT_DIR, the
@@ -463,7 +463,7 @@ def main(argv):
     media.add_argument("output")
     media.add_argument("--version", default="1.5")
     media.add_argument("--bolts", default=os.path.join(
-        os.path.dirname(os.path.abspath(__file__)), "..", "ui", "resources", "icons", "bolts.txt"))
+        os.path.dirname(os.path.abspath(__file__)), "..", "icons", "bolts.txt"))
     text = commands.add_parser("text")
     text.add_argument("source")
     text.add_argument("output")

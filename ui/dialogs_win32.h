@@ -11,10 +11,6 @@
 
 namespace launcher {
 
-// How an existing file is opened for block reading: 0 read-only, 2 read/write.
-// Starts at 2; returns the previous mode.
-std::uint8_t SwapFileMode(std::uint8_t mode) noexcept;
-
 // Shows up to the first 10,240 bytes of a text file in a dialog control. An
 // empty path leaves the control as it is; a file that cannot be read gives an
 // empty control and no message.

@@ -12,6 +12,10 @@ inline constexpr char kExecuteErrorText[] =
     "An error occured while executing the installation program.\r\r"
     "Please check launcher.ini and try again.";
 inline constexpr char kExecuteErrorCaption[] = "Execute Error";
+// Followed by the text itself, so that it can be typed where it is asked for.
+inline constexpr char kClipboardFailedText[] =
+    "The text could not be put on the clipboard. Please type it in yourself where the "
+    "installation program asks for it:\r\n\r\n";
 
 // The folder an installer runs in: InstallApp up to and including its last
 // backslash, else its last colon, else nothing. The whole text counts,

@@ -3,7 +3,6 @@
 #include <objbase.h>
 #include <shellapi.h>
 
-#include <cstdlib>
 #include <cstring>
 
 #include "framework/handles.h"
@@ -14,6 +13,23 @@ namespace {
 
 // ERROR_ELEVATION_REQUIRED; not every MinGW winerror.h has it.
 constexpr DWORD kElevationRequired = 740;
+
+BOOL WINAPI SystemCreateProcess(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES process,
+                                LPSECURITY_ATTRIBUTES thread, BOOL inheritHandles, DWORD flags,
+                                LPVOID environment, LPCSTR directory, LPSTARTUPINFOA startup,
+                                LPPROCESS_INFORMATION info) {
+    return CreateProcessA(application, commandLine, process, thread, inheritHandles, flags,
+                          environment, directory, startup, info);
+}
+
+// A function of ours, not the import itself: its address is a constant, set
+// before any other file's static construction can replace it.
+CreateProcessCall g_createProcess = &SystemCreateProcess;
+
+// How long the clipboard may stay busy before the user is told, and how often
+// it is tried meanwhile.
+constexpr ULONGLONG kClipboardWaitMs = 1000;
+constexpr DWORD kClipboardRetryMs = 20;
 
 std::string CurrentDirectory() {
     const DWORD size = GetCurrentDirectoryA(0, nullptr);
@@ -28,21 +44,13 @@ std::string CurrentDirectory() {
 void EnterDirectory(const std::string& dir) { SetCurrentDirectoryA(dir.c_str()); }
 
 DWORD StartProcess(const std::string& commandLine) {
-#ifdef LAUNCHER_TEST_SEAMS
-    // Tests make the first attempt fail as the system would, to see what follows.
-    static bool seamUsed = false;
-    if (const char* error = std::getenv("BRELVANE_TEST_FIRST_START_ERROR"); error && !seamUsed) {
-        seamUsed = true;
-        return static_cast<DWORD>(std::strtoul(error, nullptr, 10));
-    }
-#endif
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION info{};
     std::string line = commandLine;  // CreateProcessA may write into it
-    if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+    if (!g_createProcess(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &info))
         return GetLastError();
     // The launcher neither waits for nor watches the installer.
@@ -79,6 +87,10 @@ bool StartThroughShell(const std::string& commandLine, const std::string& direct
 
 }  // namespace
 
+void SetCreateProcessCall(CreateProcessCall call) noexcept {
+    g_createProcess = call ? call : &SystemCreateProcess;
+}
+
 bool RunInDirectory(const std::string& program, const std::string& parameters,
                     const std::string& directory) noexcept {
     const std::string dir = DirectoryToEnter(directory);
@@ -98,19 +110,27 @@ bool RunInDirectory(const std::string& program, const std::string& parameters,
     return started;
 }
 
-void PutTextOnClipboard(HWND owner, const std::string& text) noexcept {
+bool PutTextOnClipboard(HWND owner, const std::string& text) noexcept {
     fw::GlobalBlock block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1));
-    if (!block) return;
-    if (void* memory = GlobalLock(block.Get())) {
-        std::memcpy(memory, text.c_str(), text.size() + 1);
-        GlobalUnlock(block.Get());
+    if (!block) return false;
+    void* memory = GlobalLock(block.Get());
+    if (!memory) return false;
+    std::memcpy(memory, text.c_str(), text.size() + 1);
+    GlobalUnlock(block.Get());
+    // Another program may hold the clipboard open for a moment (a clipboard
+    // manager copying what was just put there): try again for a while.
+    const ULONGLONG giveUp = GetTickCount64() + kClipboardWaitMs;
+    while (!OpenClipboard(owner)) {
+        if (GetTickCount64() >= giveUp) return false;
+        Sleep(kClipboardRetryMs);
     }
-    if (!OpenClipboard(owner)) return;
     // Emptying makes the launcher's window the owner and drops an older
     // Unicode text that would otherwise be pasted instead of this one.
     EmptyClipboard();
-    if (SetClipboardData(CF_TEXT, block.Get())) block.Detach();  // the clipboard owns it now
+    const bool put = SetClipboardData(CF_TEXT, block.Get()) != nullptr;
+    if (put) block.Detach();  // the clipboard owns it now
     CloseClipboard();
+    return put;
 }
 
 }  // namespace launcher

@@ -6,6 +6,7 @@
 #include "framework/dpi.h"
 #include "framework/handles.h"
 #include "framework/modal_dialog.h"
+#include "icons/icon_ids.h"
 #include "media/bitmap_win32.h"
 #include "media/dpi_scale.h"
 #include "ui/dialogs_win32.h"
@@ -14,7 +15,7 @@
 #include "ui/layout.h"
 #include "ui/line_format.h"
 #include "ui/line_format_draw_win32.h"
-#include "ui/resources/resource_ids.h"
+#include "ui/resource_ids.h"
 
 namespace launcher {
 namespace {
@@ -278,8 +279,12 @@ const LaunchEntry* LauncherWindow::SelectedEntry() const noexcept {
 
 void LauncherWindow::UpdateInstallCaption() noexcept {
     std::string caption;
-    if (const LaunchEntry* entry = SelectedEntry()) caption = entry->InstallButText;
-    if (caption.empty()) caption = options_.AskBeforeInstall ? "Install..." : "Install";
+    bool asks = options_.AskBeforeInstall;
+    if (const LaunchEntry* entry = SelectedEntry()) {
+        caption = entry->InstallButText;
+        asks = AsksBeforeInstall(*entry, asks);
+    }
+    if (caption.empty()) caption = asks ? "Install..." : "Install";
     SetDlgItemTextA(Handle(), IDC_INSTALL, caption.c_str());
 }
 
@@ -342,14 +347,18 @@ void LauncherWindow::Install() noexcept {
         notes.Run(Handle());  // however it is closed, the installation goes on
     }
     if (entry.InstallApp.empty()) return;  // the entry only had notes to show
-    if (options_.AskBeforeInstall &&
+    if (AsksBeforeInstall(entry, options_.AskBeforeInstall) &&
         MessageBoxA(Handle(), kInstallQuestion, entry.Name.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     if (!entry.ClipboardText.empty()) {
-        PutTextOnClipboard(Handle(), entry.ClipboardText);
-        if (!entry.ClipboardNotifyText.empty())
+        if (!PutTextOnClipboard(Handle(), entry.ClipboardText)) {
+            // Never claim it is there; the installer may still be of use.
+            const std::string text = kClipboardFailedText + entry.ClipboardText;
+            MessageBoxA(Handle(), text.c_str(), entry.Name.c_str(), MB_OK | MB_ICONWARNING);
+        } else if (!entry.ClipboardNotifyText.empty()) {
             MessageBoxA(Handle(), entry.ClipboardNotifyText.c_str(), entry.Name.c_str(),
                         MB_OK | MB_ICONINFORMATION);
+        }
     }
     SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     const bool started = RunInDirectory(entry.InstallApp, {}, InstallerDirectory(entry.InstallApp));

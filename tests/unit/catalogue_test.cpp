@@ -153,20 +153,60 @@ TEST(EntryKeys, AreTheKeysReadInTheirOrderWithTheirSizes) {
     struct Key {
         const char* name;
         std::size_t readSize;
+        OptionKind kind = OptionKind::Text;
     };
     const Key expected[] = {
         {"Name", 100},         {"Description", 100},  {"Location", 80},
         {"Text1", 100},        {"Text2", 100},        {"Text3", 100},
         {"InfoTxt", 80},       {"InstallApp", 80},    {"InstallTxt", 80},
         {"InstallButText", 20}, {"ClipboardText", 100}, {"ClipboardNotifyText", 250},
-        {"Separator", 20},     {"LBLineFormat", 100},
+        {"Separator", 20},     {"LBLineFormat", 100}, {"AskBeforeInstall", 0, OptionKind::Flag},
     };
     ASSERT_EQ(EntryKeys().size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         SCOPED_TRACE(expected[i].name);
         EXPECT_EQ(EntryKeys()[i].name, expected[i].name);
         EXPECT_EQ(EntryKeys()[i].readSize, expected[i].readSize);
+        EXPECT_EQ(EntryKeys()[i].kind, expected[i].kind);
     }
+}
+
+TEST(LoadEntries, AskBeforeInstallIsTheEntrysOwnOnlyWhenWritten) {
+    struct Case {
+        const char* line;  // in [Entry1]; nullptr: no such line
+        std::optional<bool> own;
+        bool withOptionOff, withOptionOn;
+    };
+    const Case cases[] = {
+        {nullptr, std::nullopt, false, true},
+        {"AskBeforeInstall=", std::nullopt, false, true},  // empty: the option holds
+        {"AskBeforeInstall", std::nullopt, false, true},   // no '=': not a key line
+        {"AskBeforeInstall=1", true, true, true},
+        {"askbeforeinstall=1", true, true, true},
+        {"AskBeforeInstall=0", false, false, false},
+        {"AskBeforeInstall=2", false, false, false},  // only exactly 1 is on
+        {"AskBeforeInstall=yes", false, false, false},  // no digits read as 0
+        {"AskBeforeInstall=1x", true, true, true},      // reading stops at the x
+        {"AskBeforeInstall=65537", true, true, true},   // the low word counts, as for the option
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line ? c.line : "(absent)");
+        const EntryCatalogue catalogue =
+            Load(std::string("[Entry1]\nName=Editor\n") + (c.line ? c.line : "") + "\n", 1);
+        ASSERT_EQ(catalogue.Count(), 1u);
+        const LaunchEntry& entry = *catalogue.At(0);
+        EXPECT_EQ(entry.AskBeforeInstall, c.own);
+        EXPECT_EQ(AsksBeforeInstall(entry, false), c.withOptionOff);
+        EXPECT_EQ(AsksBeforeInstall(entry, true), c.withOptionOn);
+    }
+}
+
+TEST(LoadEntries, AskBeforeInstallBelongsToItsOwnSection) {
+    const EntryCatalogue catalogue =
+        Load("[Options]\nAskBeforeInstall=1\n[Entry1]\nName=a\n[Entry2]\nAskBeforeInstall=0\n", 2);
+    ASSERT_EQ(catalogue.Count(), 2u);
+    EXPECT_EQ(catalogue.At(0)->AskBeforeInstall, std::nullopt);
+    EXPECT_EQ(catalogue.At(1)->AskBeforeInstall, false);
 }
 
 TEST(LoadEntries, LocationGetsOneTrailingBackslashUnlessEmpty) {

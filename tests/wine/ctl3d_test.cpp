@@ -14,7 +14,7 @@
 #include "ctl3d/ctl3d_binding_win32.h"
 #include "ctl3d/ctl3d_classes_win32.h"
 #include "tests/wine/wine_driver.h"
-#include "ui/resources/resource_ids.h"
+#include "ui/resource_ids.h"
 
 namespace launcher {
 namespace {

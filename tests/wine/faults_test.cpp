@@ -187,6 +187,10 @@ TEST(Faults, ClipboardHeldOpenStillStartsTheInstaller) {
     Session session(collection.Exe());
     ASSERT_NE(session.Window(), nullptr);
     Press(session, IDC_INSTALL);
+    // The user is told that the text is not there; the installer starts after that.
+    HWND told = WaitForWindowWithCaption(Pid(session), "Office");
+    EXPECT_NE(told, nullptr);
+    PostMessageA(told, WM_COMMAND, IDOK, 0);
     const bool recorded =
         WaitUntil([&] { return !collection.Folder().ReadFile("recorded.txt").empty(); });
     // Still held by this process: nothing can have been put on it.

@@ -417,4 +417,42 @@ TEST(About, AltAPressesTheHiddenButton) {
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(about); }));
 }
 
+// An entry's own AskBeforeInstall, over the option either way; the Install
+// caption follows the entry that asks.
+TEST(Install, EntrysOwnAskBeforeInstallOverridesTheOption) {
+    struct Case {
+        const char* option;  // the [Options] line, or ""
+        const char* entry;   // the [Entry1] line, or ""
+        bool asks;
+    };
+    const Case cases[] = {
+        {"", "AskBeforeInstall=1\r\n", true},
+        {"AskBeforeInstall=1\r\n", "AskBeforeInstall=0\r\n", false},
+        {"AskBeforeInstall=1\r\n", "", true},   // absent: the option holds
+        {"AskBeforeInstall=1\r\n", "AskBeforeInstall=\r\n", true},  // empty, the same
+        {"", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("option ") + c.option + ", entry " + c.entry);
+        Collection collection(
+            std::string("[Options]\r\nNumEntries=1\r\nAutoSelect=1\r\nCloseOnInstall=0\r\n") + c.option +
+            "[Entry1]\r\nName=Office\r\nInstallApp=$CURRENTPATH$\\setup.exe\r\n" + c.entry);
+        collection.Folder().CopyProgram("install_recorder.exe", "setup.exe");
+        Session session(collection.Exe());
+        ASSERT_NE(session.Window(), nullptr);
+        EXPECT_EQ(WindowText(session.Control(IDC_INSTALL)), c.asks ? "Install..." : "Install");
+        PressInstall(session);
+        if (c.asks) {
+            HWND question = WaitForWindowWithCaption(Pid(session), "Office");
+            ASSERT_NE(question, nullptr);
+            EXPECT_EQ(MessageBoxText(question), "\rDo you want to install this program ?\r ");
+            PostMessageA(question, WM_COMMAND, IDYES, 0);
+        }
+        // Without the question the installer starts straight away: a question
+        // would hold it back and the record would not come.
+        EXPECT_TRUE(WaitForRecord(collection, ""));
+        EXPECT_EQ(session.Close(), 0u);
+    }
+}
+
 }  // namespace

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "tests/wine/launcher_session.h"
-#include "ui/resources/resource_ids.h"
+#include "ui/resource_ids.h"
 
 namespace {
 

@@ -2,16 +2,15 @@
 // the phases one after the other on the one GUI thread.
 #include <windows.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "ctl3d/ctl3d_binding_win32.h"
 #include "ctl3d/ctl3d_classes_win32.h"
 #include "framework/application.h"
-#include "media/sound_win32.h"
 #include "media/splash_window_win32.h"
 #include "startup/command_line.h"
+#include "startup/long_path_win32.h"
 #include "startup/options.h"
 #include "startup/settings_file_win32.h"
 #include "startup/single_instance_win32.h"
@@ -83,45 +82,16 @@ private:
     Startup& startup_;
 };
 
-#ifdef LAUNCHER_TEST_SEAMS
-// Tests cannot hear the sound: they read what would have been played.
-BOOL RecordSound(const char* file, UINT flags) {
-    const char* log = std::getenv("BRELVANE_TEST_SOUND_LOG");
-    if (!log) return TRUE;
-    HANDLE out = CreateFileA(log, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (out == INVALID_HANDLE_VALUE) return TRUE;
-    const std::string line = std::string(file ? file : "(none)") + " " + std::to_string(flags) + "\r\n";
-    DWORD written = 0;
-    WriteFile(out, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
-    CloseHandle(out);
-    return TRUE;
-}
-
-// Tests make a click arrive before the splash's first paint: posted while the
-// window is being created, it comes before the paint that showing it asks for.
-LRESULT CALLBACK ClickSplashAtOnce(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_CREATEWND) {
-        char name[64] = {};
-        GetClassNameA(reinterpret_cast<HWND>(wParam), name, sizeof name);
-        if (std::string(name) == "Brelvane Splash")
-            PostMessageA(reinterpret_cast<HWND>(wParam), WM_LBUTTONDOWN, MK_LBUTTON, 0);
-    }
-    return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-#endif
-
 int RunLauncher(int showCommand) {
     InitCtl3dBinding();
-#ifdef LAUNCHER_TEST_SEAMS
-    if (std::getenv("BRELVANE_TEST_SOUND_LOG")) SetSoundCall(&RecordSound);
-    if (std::getenv("BRELVANE_TEST_CLICK_SPLASH_AT_ONCE"))
-        SetWindowsHookExA(WH_CBT, &ClickSplashAtOnce, nullptr, GetCurrentThreadId());
-#endif
     Startup startup;
     startup.flags = ParseCommandLine(SkipProgramName(GetCommandLineA()));
     const std::string modulePath = ModulePath();
     startup.paths = LocateSettingsFile(modulePath, startup.flags);
+    if (SettingsFileOutOfReach(startup.paths.SettingsPath)) {
+        ShowFolderOutOfReach(FolderOf(modulePath));  // its own case, not the lowered one
+        return 1;
+    }
     startup.settings = ReadSettingsFile(startup.paths.SettingsPath);
     startup.options = LoadOptions(startup.settings, startup.paths);
 

@@ -1,10 +1,7 @@
-// Identifiers shared by the launcher's code and its resource script (windres
-// reads only the preprocessor, so these are macros).
+// The control and menu identifiers shared by the launcher's windows and its
+// resource script (windres reads only the preprocessor, so these are macros);
+// the icons' are in icons/icon_ids.h.
 #pragma once
-
-#define IDI_LAUNCHER 100
-#define IDI_COMPACT_DISC 101
-#define IDI_LAUNCHER_DISC 102
 
 // Main window
 #define IDC_ENTRY_LIST 101

@@ -1,0 +1,29 @@
+#include "framework/disk_file.h"
+
+namespace fw {
+
+KernelHandle OpenDiskFile(const std::string& path) noexcept {
+    const UINT oldErrorMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    // Opening returns at once for devices and pipes too (a pipe with no free
+    // instance fails with ERROR_PIPE_BUSY, there is no wait for one); only
+    // reading them can block. Anonymous: a pipe's server learns nothing of
+    // the user it was opened by.
+    const HANDLE opened =
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | SECURITY_SQOS_PRESENT | SECURITY_ANONYMOUS,
+                    nullptr);
+    const DWORD error = GetLastError();
+    SetErrorMode(oldErrorMode);
+    if (opened == INVALID_HANDLE_VALUE) {
+        SetLastError(error);
+        return {};
+    }
+    KernelHandle file(opened);
+    if (GetFileType(file.Get()) != FILE_TYPE_DISK) {
+        file.Reset();
+        SetLastError(kNotADiskFile);
+    }
+    return file;
+}
+
+}  // namespace fw
