@@ -259,4 +259,27 @@ TEST(HighDpi, SplashFollowsADpiChangeCentredOnTheSuggestedRectangle) {
     EXPECT_EQ(program.WaitForExit(), 0u);
 }
 
+// Both programs ask for per-monitor awareness first and keep the older
+// system-wide declaration for the Windows versions that know only it.
+TEST(HighDpi, ManifestsAskForPerMonitorV2ThenSystem) {
+    for (const char* program : {"launcher.exe", "dummy.exe"}) {
+        SCOPED_TRACE(program);
+        const std::string path = wine_test::ProgramsDir() + "\\" + program;
+        HMODULE module = LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+        ASSERT_NE(module, nullptr);
+        HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
+        HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+        const std::string text = loaded ? std::string(static_cast<const char*>(LockResource(loaded)),
+                                                      SizeofResource(module, found))
+                                        : std::string();
+        FreeLibrary(module);
+        EXPECT_NE(text.find("<dpiAwareness xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
+                            "PerMonitorV2, System</dpiAwareness>"),
+                  std::string::npos);
+        EXPECT_NE(text.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">"
+                            "true</dpiAware>"),
+                  std::string::npos);
+    }
+}
+
 }  // namespace
