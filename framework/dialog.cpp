@@ -27,14 +27,6 @@ bool ReturnsResultDirectly(UINT msg) {
 
 }  // namespace
 
-std::optional<LRESULT> DialogBase::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
-    if (msg == WM_CLOSE) {
-        OnCommand(IDCANCEL, 0);
-        return 0;
-    }
-    return Window::OnMessage(msg, wParam, lParam);
-}
-
 INT_PTR CALLBACK DialogBase::DialogProc(HWND hwnd, UINT msg, WPARAM wParam,
                                         LPARAM lParam) noexcept {
     auto* dialog = reinterpret_cast<DialogBase*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));

@@ -21,9 +21,6 @@ protected:
     // The controls exist and the window is not shown yet; false refuses creation.
     virtual bool SetUp() noexcept { return true; }
 
-    // WM_CLOSE closes as command 2 (Escape, Cancel) does.
-    std::optional<LRESULT> OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept override;
-
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept;
 
     bool Refused() const noexcept { return refused_; }

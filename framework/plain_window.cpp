@@ -24,14 +24,6 @@ bool PlainWindow::Create(HWND parent) noexcept {
 
 void PlainWindow::CloseWindow() noexcept { DestroyUnlessApplicationRefuses(); }
 
-std::optional<LRESULT> PlainWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
-    if (msg == WM_CLOSE) {
-        CloseWindow();
-        return 0;
-    }
-    return Window::OnMessage(msg, wParam, lParam);
-}
-
 LRESULT CALLBACK PlainWindow::WindowProc(HWND hwnd, UINT msg, WPARAM wParam,
                                          LPARAM lParam) noexcept {
     auto* window = reinterpret_cast<PlainWindow*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));

@@ -33,10 +33,8 @@ protected:
     // The window exists (during its creation); false refuses creation.
     virtual bool SetUp() noexcept { return true; }
 
-    // WM_CLOSE closes the window.
-    std::optional<LRESULT> OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept override;
-
-    WindowPlacement& Placement() noexcept { return placement_; }
+    // WM_CLOSE closes as a main window does.
+    void OnClose() noexcept override { CloseWindow(); }
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept;

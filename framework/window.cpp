@@ -15,8 +15,12 @@ void Window::DestroyDetached() noexcept {
 }
 
 std::optional<LRESULT> Window::OnMessage(UINT msg, WPARAM wParam, LPARAM) noexcept {
-    if (msg == WM_COMMAND) {
+    switch (msg) {
+    case WM_COMMAND:
         OnCommand(LOWORD(wParam), HIWORD(wParam));
+        return 0;
+    case WM_CLOSE:
+        OnClose();
         return 0;
     }
     return std::nullopt;

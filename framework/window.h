@@ -30,6 +30,8 @@ protected:
     // Empty: let the system's default handling have the message.
     virtual std::optional<LRESULT> OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept;
     virtual void OnCommand(int id, int code) noexcept;
+    // WM_CLOSE: command 2 (Escape, Cancel), unless a kind of window closes otherwise.
+    virtual void OnClose() noexcept { OnCommand(IDCANCEL, 0); }
 
     // Every window procedure of the framework ends here.
     std::optional<LRESULT> Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) noexcept;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
-#include <new>
 #include <string_view>
 #include <utility>
 
@@ -13,8 +11,6 @@
 namespace launcher {
 
 namespace {
-
-constexpr std::size_t kInitialRoom = 20;
 
 struct Field {
     std::string_view key;
@@ -55,33 +51,15 @@ std::optional<bool> OwnFlag(const SettingsReader::SectionKeys& keys, std::string
 // sorts first; the position after it keeps the keys unique.
 constexpr std::string_view kSortMark = "\a\a\a\a\a";
 
-// memcmp compares as unsigned char whatever the sign of char; a key that
-// ends earlier comes first.
-bool ByUnsignedCodes(const std::string& a, const std::string& b) {
-    const int order = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
-    return order != 0 ? order < 0 : a.size() < b.size();
-}
-
 }  // namespace
 
 const LaunchEntry* EntryCatalogue::At(std::int32_t position) const {
-    if (position < 0 || static_cast<std::size_t>(position) >= count_) return nullptr;
+    if (position < 0 || static_cast<std::size_t>(position) >= entries_.Size()) return nullptr;
     return entries_[static_cast<std::size_t>(position)].get();
 }
 
 bool EntryCatalogue::Append(std::unique_ptr<LaunchEntry> entry) {
-    if (!entry) return false;
-    if (count_ == capacity_) {
-        const std::size_t room = capacity_ == 0 ? kInitialRoom : capacity_ * 2;
-        std::unique_ptr<std::unique_ptr<LaunchEntry>[]> grown(
-            new (std::nothrow) std::unique_ptr<LaunchEntry>[room]);
-        if (!grown) return false;
-        std::move(entries_.get(), entries_.get() + count_, grown.get());
-        entries_ = std::move(grown);
-        capacity_ = room;
-    }
-    entries_[count_++] = std::move(entry);
-    return true;
+    return entry && entries_.Push(std::move(entry));
 }
 
 std::span<const EntryKey> EntryKeys() {
@@ -102,6 +80,7 @@ bool AsksBeforeInstall(const LaunchEntry& entry, bool askOption) {
 
 void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
                  std::int32_t numEntries, EntryCatalogue& catalogue) {
+    catalogue.SetEncoding(settings.Encoding());
     for (std::int32_t n = 1; n <= numEntries; ++n) {
         std::unique_ptr<LaunchEntry> entry(new (std::nothrow) LaunchEntry);
         if (!entry) continue;
@@ -140,10 +119,9 @@ std::vector<ListItem> ListOrder(const EntryCatalogue& catalogue, bool sortList) 
         key.append(std::to_string(i));
         keys.push_back(std::move(key));
     }
-    // One sort and then dropping repeats gives what inserting each key into a
-    // sorted collection that refuses equal keys gives, in n log n.
-    std::sort(keys.begin(), keys.end(), ByUnsignedCodes);
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    // No two keys are equal (each ends in its own position after the mark),
+    // and std::string compares its characters as unsigned codes.
+    std::sort(keys.begin(), keys.end());
 
     // The position is read back from the key, not remembered: a Name holding
     // code 7 characters (even one at its end, which joins the mark) splits early

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "startup/command_line.h"
+#include "startup/nothrow_array.h"
 #include "startup/options.h"
 #include "startup/settings_reader.h"
 
@@ -42,19 +43,21 @@ struct LaunchEntry {
 // Owns its entries; positions never change once loaded.
 class EntryCatalogue {
 public:
-    std::size_t Count() const { return count_; }
+    std::size_t Count() const { return entries_.Size(); }
     // nullptr when no entry has that position.
     const LaunchEntry* At(std::int32_t position) const;
     // Takes the entry; false (and the entry dropped) when it is null or there
     // is no memory for its slot.
     bool Append(std::unique_ptr<LaunchEntry> entry);
 
+    // What the entries' texts are in: that of the settings they were loaded
+    // from (LoadEntries sets it).
+    TextEncoding Encoding() const { return encoding_; }
+    void SetEncoding(TextEncoding encoding) { encoding_ = encoding; }
+
 private:
-    // Grown by hand with new (std::nothrow): a std::vector would end the
-    // program when it cannot grow.
-    std::unique_ptr<std::unique_ptr<LaunchEntry>[]> entries_;
-    std::size_t count_ = 0;
-    std::size_t capacity_ = 0;
+    TextEncoding encoding_ = TextEncoding::Ansi;
+    NothrowArray<std::unique_ptr<LaunchEntry>> entries_;
 };
 
 struct EntryKey {
@@ -71,7 +74,8 @@ std::span<const EntryKey> EntryKeys();
 // the option's.
 bool AsksBeforeInstall(const LaunchEntry& entry, bool askOption);
 
-// Appends the entries of [Entry1] .. [Entry<numEntries>].
+// Appends the entries of [Entry1] .. [Entry<numEntries>]. The paths are in the
+// settings' encoding, so that a value with a macro is all in one encoding.
 void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
                  std::int32_t numEntries, EntryCatalogue& catalogue);
 
@@ -81,7 +85,8 @@ struct ListItem {
 };
 
 // The list's items in the order they are added: settings order, or sorted by
-// name as the launcher has always sorted them.
+// name as the launcher has always sorted them: by byte, which for UTF-8 is by
+// code point.
 std::vector<ListItem> ListOrder(const EntryCatalogue& catalogue, bool sortList);
 
 // The index of the first item whose data is autoSelect - 1, if any.

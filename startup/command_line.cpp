@@ -87,9 +87,8 @@ std::string InstanceMutexName(std::string_view modulePath) {
     // 64-bit FNV-1a: the name must stay short whatever the path, and the
     // same file reached in other letter cases must give the same name.
     std::uint64_t hash = 0xCBF29CE484222325u;
-    for (char c : modulePath) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        hash ^= static_cast<unsigned char>(c);
+    for (const char c : modulePath) {
+        hash ^= static_cast<unsigned char>(LowerAsciiChar(c));
         hash *= 0x100000001B3u;
     }
     static constexpr char kHexDigits[] = "0123456789abcdef";

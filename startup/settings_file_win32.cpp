@@ -18,6 +18,8 @@ namespace {
 // The smallest page of the x86 processors.
 constexpr DWORD kPageSize = 4096;
 
+}  // namespace
+
 std::string SystemWideToAnsi(std::u16string_view text) {
     if (text.empty() || text.size() > INT_MAX / 4) return {};
     const auto* wide = reinterpret_cast<const WCHAR*>(text.data());
@@ -30,8 +32,6 @@ std::string SystemWideToAnsi(std::u16string_view text) {
     ansi.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
     return ansi;
 }
-
-}  // namespace
 
 SettingsReader ReadSettingsFile(const std::string& path) {
     const fw::KernelHandle file = fw::OpenDiskFile(path);

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "startup/text.h"
+#include "startup/unicode.h"
 
 namespace launcher {
 
@@ -16,7 +17,6 @@ namespace {
 // A text read with size 30 holds at most 29 characters: longer numbers lose
 // their tail digits, not their value's low bits.
 constexpr std::size_t kIntTextSize = 30;
-constexpr char16_t kReplacement = 0xFFFD;
 // A section with more keys than this gets an index of them.
 constexpr std::uint32_t kSearchedKeys = 32;
 
@@ -168,104 +168,12 @@ void ForEachLine(const Unit* text, std::size_t size, Visit&& visit) {
     }
 }
 
-struct WideText {
-    std::unique_ptr<char16_t[]> units;
-    std::size_t size = 0;
-};
-
-// 0 for a byte that cannot start a sequence: C0 and C1 would only start
-// too long a form of an ASCII character, F5 and up a code point past U+10FFFF.
-std::size_t FollowingBytes(std::uint32_t lead) {
-    if (lead >= 0xF5) return 0;
-    if (lead >= 0xF0) return 3;
-    if (lead >= 0xE0) return 2;
-    if (lead >= 0xC2) return 1;
-    return 0;
-}
-
-// As the system decodes UTF-8: a byte that cannot start a character, or a
-// sequence broken after some of its bytes, gives one U+FFFD each, and a
-// sequence that the end of the text cuts short swallows what is left.
-WideText DecodeUtf8(std::string_view bytes) {
-    WideText wide;
-    wide.units.reset(new (std::nothrow) char16_t[bytes.size()]);
-    if (!wide.units) return wide;
-    const std::size_t n = bytes.size();
-    std::size_t i = 0;
-    auto put = [&wide](std::uint32_t unit) {
-        wide.units[wide.size++] = static_cast<char16_t>(unit);
-    };
-    while (i < n) {
-        const std::uint32_t lead = CodeOf(bytes[i++]);
-        if (lead < 0x80) {
-            put(lead);
-            continue;
-        }
-        const std::size_t follow = FollowingBytes(lead);
-        if (follow == 0) {
-            put(kReplacement);
-            continue;
-        }
-        if (follow > n - i) {
-            put(kReplacement);
-            i = n;
-            continue;
-        }
-        std::uint32_t code = lead & (0x3Fu >> follow);
-        bool complete = true;
-        for (std::size_t k = 0; k < follow; ++k) {
-            const std::uint32_t next = CodeOf(bytes[i]);
-            if ((next & 0xC0) != 0x80) {
-                complete = false;
-                break;
-            }
-            code = (code << 6) | (next & 0x3F);
-            ++i;
-            // After the second byte: too long a form, past U+10FFFF, or a surrogate.
-            if (k == 0 && follow == 3 && (code < 0x10 || code >= 0x110)) complete = false;
-            if (k == 0 && follow == 2 && (code < 0x20 || (code >= 0x360 && code <= 0x37F))) {
-                complete = false;
-            }
-            if (!complete) break;
-        }
-        if (!complete) {
-            put(kReplacement);
-        } else if (code >= 0x10000) {
-            code -= 0x10000;
-            put(0xD800 + (code >> 10));
-            put(0xDC00 + (code & 0x3FF));
-        } else {
-            put(code);
-        }
-    }
-    return wide;
-}
-
-WideText DecodeUtf16(std::string_view bytes, bool bigEndian) {
-    WideText wide;
-    const std::size_t count = (bytes.size() + 1) / 2;
-    wide.units.reset(new (std::nothrow) char16_t[count]);
-    if (!wide.units) return wide;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const std::uint32_t first = CodeOf(bytes[i]);
-        const std::uint32_t second = CodeOf(bytes[i + 1]);
-        wide.units[wide.size++] = static_cast<char16_t>(bigEndian ? (first << 8) | second
-                                                                  : (second << 8) | first);
-    }
-    if (bytes.size() % 2 != 0) wide.units[wide.size++] = kReplacement;
-    return wide;
-}
-
 std::string LatinWideToAnsi(std::u16string_view text) {
     std::string ansi(text.size(), '?');
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] < 0x100) ansi[i] = static_cast<char>(text[i]);
     }
     return ansi;
-}
-
-char LowerAsciiChar(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 // FNV-1a over the lower-cased name, from seed.
@@ -424,6 +332,39 @@ void ListLinesOf(const Unit* text, std::size_t size, ToText toText,
     });
 }
 
+// A file kept in Unicode as one byte text: its body as it is when that is
+// valid UTF-8 (or the file is ANSI), else converted into `converted`.
+struct ByteText {
+    TextEncoding encoding = TextEncoding::Ansi;
+    std::string_view bytes;
+    std::unique_ptr<char[]> converted;
+};
+
+std::optional<ByteText> KeepingUnicode(std::string_view file) {
+    const DetectedText detected = DetectEncoding(file);
+    ByteText text;
+    text.bytes = detected.body;
+    text.encoding =
+        detected.encoding == FileEncoding::Ansi ? TextEncoding::Ansi : TextEncoding::Utf8;
+    switch (detected.encoding) {
+    case FileEncoding::Ansi:
+    case FileEncoding::Utf8:
+        return text;
+    case FileEncoding::Utf8WithMark:
+        if (IsValidUtf8(text.bytes)) return text;
+        break;  // broken sequences become U+FFFD, as the system decodes them
+    case FileEncoding::Utf16Le:
+    case FileEncoding::Utf16Be:
+        break;
+    }
+    const WideText wide = DecodeMarked(SplitByteOrderMark(file));
+    Utf8Text utf8 = EncodeUtf8(wide.units.get(), wide.size);
+    if (!utf8.bytes) return std::nullopt;
+    text.converted = std::move(utf8.bytes);
+    text.bytes = std::string_view(text.converted.get(), utf8.size);
+    return text;
+}
+
 }  // namespace
 
 class SettingsReader::Builder {
@@ -434,7 +375,8 @@ public:
     // Being first, it also hides every later section written [].
     bool Start() { return AddSection({}, {0, 0}); }
 
-    // The names and values of an ANSI text stay where they are in it.
+    // The names and values of a text in one byte encoding (ANSI or UTF-8)
+    // stay where they are in it.
     void ParseText() {
         const char* text = reader_.text_.Data();
         const std::size_t size = reader_.text_.Size();
@@ -519,7 +461,6 @@ private:
                                     static_cast<std::uint32_t>(reader_.keys_.Size()), 0};
         if (!reader_.sections_.Push(section)) return false;
         index.slots[at] = number + 1;
-        current_ = number;
         active_ = true;
         return true;
     }
@@ -566,18 +507,40 @@ private:
     }
 
     SettingsReader& reader_;
-    std::uint32_t current_ = 0;
     bool active_ = true;
 };
 
 SettingsReader SettingsReader::FromBytes(std::string_view bytes, WideToAnsi toAnsi) {
-    return Load(bytes, nullptr, toAnsi);
+    return Load(bytes, nullptr, toAnsi ? toAnsi : &LatinWideToAnsi);
 }
 
 SettingsReader SettingsReader::FromBuffer(std::unique_ptr<char[]> bytes, std::size_t size,
                                           WideToAnsi toAnsi) {
     const std::string_view view(bytes.get(), bytes ? size : 0);
-    return Load(view, std::move(bytes), toAnsi);
+    return Load(view, std::move(bytes), toAnsi ? toAnsi : &LatinWideToAnsi);
+}
+
+SettingsReader SettingsReader::FromBytesKeepingUnicode(std::string_view bytes) {
+    return Load(bytes, nullptr, nullptr);
+}
+
+SettingsReader SettingsReader::FromBufferKeepingUnicode(std::unique_ptr<char[]> bytes,
+                                                        std::size_t size) {
+    const std::string_view view(bytes.get(), bytes ? size : 0);
+    return Load(view, std::move(bytes), nullptr);
+}
+
+bool SettingsReader::Keep(std::string_view bytes, std::unique_ptr<char[]> owned) {
+    // Nothing is stored yet (the unnamed section's name is empty), so the
+    // text itself can become the store; spans are 32 bits.
+    if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return false;
+    if (owned) {
+        // bytes lie within owned, after a byte order mark if it has one.
+        if (bytes.data() != owned.get()) std::memmove(owned.get(), bytes.data(), bytes.size());
+        text_.Adopt(std::move(owned), bytes.size());
+        return true;
+    }
+    return text_.Append(bytes.data(), bytes.size());
 }
 
 SettingsReader SettingsReader::Load(std::string_view bytes, std::unique_ptr<char[]> owned,
@@ -586,27 +549,25 @@ SettingsReader SettingsReader::Load(std::string_view bytes, std::unique_ptr<char
     reader.hasFile_ = true;
     Builder builder(reader);
     if (!builder.Start()) return reader;
-    if (!toAnsi) toAnsi = &LatinWideToAnsi;
 
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-        const WideText wide = DecodeUtf8(bytes.substr(3));
-        owned.reset();
-        builder.Parse(wide.units.get(), wide.size, toAnsi);
-    } else if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
-        const WideText wide = DecodeUtf16(bytes.substr(2), bytes[0] == '\xFE');
-        owned.reset();
-        builder.Parse(wide.units.get(), wide.size, toAnsi);
-    } else {
-        // Nothing is stored yet (the unnamed section's name is empty), so
-        // the text itself can become the store; spans are 32 bits.
-        if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return reader;
-        if (owned) {
-            reader.text_.Adopt(std::move(owned), bytes.size());
-        } else if (!reader.text_.Append(bytes.data(), bytes.size())) {
+    if (toAnsi) {
+        const MarkedText marked = SplitByteOrderMark(bytes);
+        if (marked.mark != ByteOrderMark::None) {
+            const WideText wide = DecodeMarked(marked);
+            owned.reset();
+            builder.Parse(wide.units.get(), wide.size, toAnsi);
+            builder.IndexLongSections();
             return reader;
         }
-        builder.ParseText();
+    } else {
+        std::optional<ByteText> text = KeepingUnicode(bytes);
+        if (!text) return reader;
+        reader.encoding_ = text->encoding;
+        if (text->converted) owned = std::move(text->converted);
+        bytes = text->bytes;
     }
+    if (!reader.Keep(bytes, std::move(owned))) return reader;
+    builder.ParseText();
     builder.IndexLongSections();
     return reader;
 }
@@ -620,16 +581,26 @@ std::vector<SettingsLine> SettingsReader::ListLines(std::string_view bytes, Wide
             return toAnsi(std::u16string_view(units + r.begin, r.end - r.begin));
         }, lines);
     };
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-        listWide(DecodeUtf8(bytes.substr(3)));
-    } else if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
-        listWide(DecodeUtf16(bytes.substr(2), bytes[0] == '\xFE'));
+    const MarkedText marked = SplitByteOrderMark(bytes);
+    if (marked.mark != ByteOrderMark::None) {
+        listWide(DecodeMarked(marked));
     } else {
         const char* text = bytes.data();
         ListLinesOf(text, bytes.size(), [&](Range r) {
             return std::string(text + r.begin, r.end - r.begin);
         }, lines);
     }
+    return lines;
+}
+
+std::vector<SettingsLine> SettingsReader::ListLinesKeepingUnicode(std::string_view bytes) {
+    std::vector<SettingsLine> lines;
+    const std::optional<ByteText> text = KeepingUnicode(bytes);
+    if (!text) return lines;
+    const char* start = text->bytes.data();
+    ListLinesOf(start, text->bytes.size(), [&](Range r) {
+        return std::string(start + r.begin, r.end - r.begin);
+    }, lines);
     return lines;
 }
 
@@ -714,6 +685,9 @@ std::string_view SettingsReader::SectionKeys::ReadString(std::string_view key,
     // + 1 ("abcdef" in quotes, size 7, gives abcde); a text is cut only when
     // it does not fit.
     if (reader_->hasFile_) text = WithoutQuotes(text);
+    if (reader_->encoding_ == TextEncoding::Utf8) {
+        return text.substr(0, Utf8PrefixOfUnits(text, size - 1));
+    }
     return text.substr(0, size - 1);
 }
 

@@ -2,16 +2,17 @@
 // GetPrivateProfileStringA / GetPrivateProfileIntA answer for the same file.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "startup/nothrow_array.h"
+#include "startup/unicode.h"
 
 namespace launcher {
 
@@ -44,10 +45,24 @@ public:
     static SettingsReader FromBuffer(std::unique_ptr<char[]> bytes, std::size_t size,
                                      WideToAnsi toAnsi = nullptr);
 
+    // As the profile functions' wide form reads a file: a file in Unicode (a
+    // byte order mark, or valid UTF-8 that is not all ASCII) answers in UTF-8,
+    // read sizes count UTF-16 units and no cut splits a character. Any other
+    // file answers exactly as FromBytes does, in ANSI. Encoding() says which.
+    static SettingsReader FromBytesKeepingUnicode(std::string_view bytes);
+    static SettingsReader FromBufferKeepingUnicode(std::unique_ptr<char[]> bytes,
+                                                   std::size_t size);
+    // What the answers are in. Defaults come back as they were given, so a
+    // caller gives them in this encoding (ASCII is both).
+    TextEncoding Encoding() const { return encoding_; }
+
     // Every section and key line of the bytes in file order, decoded and
     // split as FromBytes does, with the lines that no query can reach marked.
     static std::vector<SettingsLine> ListLines(std::string_view bytes,
                                                WideToAnsi toAnsi = nullptr);
+    // The same, decoded as FromBytesKeepingUnicode decodes: names and values
+    // in the encoding DetectEncoding gives (UTF-8 for any Unicode file).
+    static std::vector<SettingsLine> ListLinesKeepingUnicode(std::string_view bytes);
 
     // What GetPrivateProfileStringA would copy into a buffer of `size` bytes
     // (at most size - 1 characters; size 0 gives "").
@@ -85,31 +100,6 @@ public:
     SectionKeys Section(std::string_view name) const;
 
 private:
-    // A growing array of plain records that reports running out of memory
-    // instead of ending the program: a settings file may be as large as the
-    // disk allows.
-    template <typename T>
-    class Records {
-    public:
-        std::size_t Size() const { return size_; }
-        const T& operator[](std::size_t i) const { return data_[i]; }
-        const T* Data() const { return data_.get(); }
-        T& Last() { return data_[size_ - 1]; }
-        bool Append(const T* items, std::size_t count);
-        bool Push(const T& item) { return Append(&item, 1); }
-        // Room for that many in all; false (and nothing changed) without memory.
-        bool Reserve(std::size_t count);
-        void Adopt(std::unique_ptr<T[]> data, std::size_t size) {
-            data_ = std::move(data);
-            size_ = capacity_ = size;
-        }
-
-    private:
-        std::unique_ptr<T[]> data_;
-        std::size_t size_ = 0;
-        std::size_t capacity_ = 0;
-    };
-
     // Plain records, left uninitialised when their arrays grow.
     struct Span {  // within text_
         std::uint32_t offset;
@@ -135,9 +125,12 @@ private:
         std::size_t capacity = 0;  // a power of two, or 0
     };
     class Builder;
-    // owned, when not null, holds bytes and may be kept.
+    // owned, when not null, holds bytes and may be kept; without toAnsi a
+    // file in Unicode stays Unicode.
     static SettingsReader Load(std::string_view bytes, std::unique_ptr<char[]> owned,
                                WideToAnsi toAnsi);
+    // The text becomes the store of names and values.
+    bool Keep(std::string_view bytes, std::unique_ptr<char[]> owned);
 
     std::string_view View(Span span) const;
     // Names as stored: already trimmed and cut, so these do neither.
@@ -148,37 +141,13 @@ private:
                                std::string_view name) const;
 
     bool hasFile_ = false;
-    Records<char> text_;  // the names and values in ANSI
+    TextEncoding encoding_ = TextEncoding::Ansi;
+    NothrowArray<char> text_;  // the names and values in ANSI
     // Only the first section of each name; 0 is the unnamed one.
-    Records<SectionRecord> sections_;
-    Records<Key> keys_;  // in file order, those of skipped sections left out
+    NothrowArray<SectionRecord> sections_;
+    NothrowArray<Key> keys_;  // in file order, those of skipped sections left out
     Index sectionIndex_;
     Index keyIndex_;  // the keys of the long sections only, the first of each name
 };
-
-template <typename T>
-bool SettingsReader::Records<T>::Reserve(std::size_t count) {
-    if (count <= capacity_) return true;
-    std::unique_ptr<T[]> grown(new (std::nothrow) T[count]);
-    if (!grown) return false;
-    std::copy_n(data_.get(), size_, grown.get());
-    data_ = std::move(grown);
-    capacity_ = count;
-    return true;
-}
-
-template <typename T>
-bool SettingsReader::Records<T>::Append(const T* items, std::size_t count) {
-    if (count > capacity_ - size_) {
-        const std::size_t most = SIZE_MAX / sizeof(T);
-        if (count > most - size_) return false;
-        const std::size_t doubled =
-            capacity_ < most / 2 ? std::max<std::size_t>(capacity_ * 2, 16) : most;
-        if (!Reserve(std::max(doubled, size_ + count))) return false;
-    }
-    std::copy_n(items, count, data_.get() + size_);
-    size_ += count;
-    return true;
-}
 
 }  // namespace launcher

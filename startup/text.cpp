@@ -8,10 +8,6 @@ namespace launcher {
 
 namespace {
 
-char LowerAsciiChar(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Rescanning from the start only ends when each replacement uses up something
 // the value does not give back: here, one character of name that value holds
 // fewer times. The callers' values are lower case and their names upper case,

@@ -34,6 +34,9 @@ void RemoveTrailingBackslash(std::string& text);
 std::string& DeleteChars(std::string& text, std::size_t index, std::size_t count);
 
 // Only A to Z change: tolower() would follow the locale.
+constexpr char LowerAsciiChar(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 void LowerAscii(std::string& text);
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 

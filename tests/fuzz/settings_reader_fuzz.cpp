@@ -1,12 +1,15 @@
 // The settings reader on any file: the first input parts are a query, the
 // rest is the file. Answers never exceed the buffer, GetInt reads what
 // GetString of size 30 gives, and the lookup agrees with the listed lines.
+// Kept Unicode, a file in ANSI answers as before, and one in Unicode answers
+// whole UTF-8 characters, as many as fit in the buffer's UTF-16 units.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "startup/settings_reader.h"
+#include "startup/unicode.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {
@@ -87,6 +90,44 @@ void CompareWithListedLines(const launcher::SettingsReader& reader, std::string_
     FUZZ_CHECK(answer == value.substr(0, size == 0 ? 0 : size - 1));
 }
 
+// UTF-16 units of valid UTF-8: one for each character, two past U+FFFF.
+std::size_t Units(std::string_view text) {
+    std::size_t units = 0;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+void CompareKeptUnicode(const launcher::SettingsReader& ansi, std::string_view file,
+                        std::string_view section, std::string_view key,
+                        std::string_view defaultText, std::size_t size) {
+    const launcher::SettingsReader kept = launcher::SettingsReader::FromBytesKeepingUnicode(file);
+    const std::string answer = kept.GetString(section, key, defaultText, size);
+    if (launcher::DetectEncoding(file).encoding == launcher::FileEncoding::Ansi) {
+        FUZZ_CHECK(kept.Encoding() == launcher::TextEncoding::Ansi);
+        FUZZ_CHECK(answer == ansi.GetString(section, key, defaultText, size));
+        FUZZ_CHECK(kept.GetInt(section, key, -7) == ansi.GetInt(section, key, -7));
+        return;
+    }
+    FUZZ_CHECK(kept.Encoding() == launcher::TextEncoding::Utf8);
+    if (!launcher::IsValidUtf8(defaultText)) return;
+    const std::string whole = kept.GetString(section, key, defaultText, 100000);
+    FUZZ_CHECK(launcher::IsValidUtf8(answer));
+    FUZZ_CHECK(whole.starts_with(answer));
+    const std::size_t room = size == 0 ? 0 : size - 1;
+    FUZZ_CHECK(Units(answer) <= room);
+    if (answer.size() < whole.size() && Units(whole) <= 100000 - 1) {
+        // The next character would not have fitted.
+        std::size_t next = answer.size() + 1;
+        while (next < whole.size() && (static_cast<unsigned char>(whole[next]) & 0xC0) == 0x80) {
+            ++next;
+        }
+        FUZZ_CHECK(Units(whole.substr(0, next)) > room);
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -102,6 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Query(reader, section, key, defaultText, 1);
     CompareWithListedLines(reader, file, section, key, defaultText, bufferSize);
     Query(reader, section, key, defaultText, 100000);
+    CompareKeptUnicode(reader, file, section, key, defaultText, bufferSize);
     Query(launcher::SettingsReader(), section, key, defaultText, bufferSize);
     return 0;
 }

@@ -352,3 +352,33 @@ TEST(AutoSelectIndex, SelectsTheSortedLineOfThatSection) {
 
 }  // namespace
 }  // namespace launcher
+
+namespace launcher {
+namespace {
+
+TEST(LoadEntries, UnicodeSettingsGiveUtf8EntriesLowerCasedOnlyFromAToZ) {
+    EntryCatalogue catalogue;
+    LoadEntries(SettingsReader::FromBytesKeepingUnicode(
+                    "[Entry1]\r\nName=\xc3\x9c" "bersetzer\r\n"
+                    "Location=$CURRENTPATH$\\\xc3\x9c" "BER\r\n"),
+                kSetupPaths, 1, catalogue);
+    EXPECT_EQ(catalogue.Encoding(), TextEncoding::Utf8);
+    ASSERT_EQ(catalogue.Count(), 1u);
+    EXPECT_EQ(catalogue.At(0)->Name, "\xc3\x9c" "bersetzer");
+    EXPECT_EQ(catalogue.At(0)->Location, "d:\\setup\\\xc3\x9c" "ber\\");
+    EXPECT_EQ(Load("[Entry1]\r\nName=x\r\n", 1).Encoding(), TextEncoding::Ansi);
+}
+
+TEST(ListOrder, UnicodeNamesSortByCodePoint) {
+    // U+FF5A before U+1D538: by UTF-16 unit the pair's D835 would come first.
+    const EntryCatalogue catalogue = CatalogueOf(
+        {"\xf0\x9d\x94\xb8", "\xef\xbd\x9a", "\xe6\x97\xa5\xe6\x9c\xac", "\xd0\xa0\xd1\x83",
+         "\xce\x95\xce\xbb", "\xc3\x84pfel", "apple", "Zebra", "\xc3\x84"});
+    ExpectItems(ListOrder(catalogue, true),
+                {{"Zebra", 7}, {"apple", 6}, {"\xc3\x84", 8}, {"\xc3\x84pfel", 5},
+                 {"\xce\x95\xce\xbb", 4}, {"\xd0\xa0\xd1\x83", 3},
+                 {"\xe6\x97\xa5\xe6\x9c\xac", 2}, {"\xef\xbd\x9a", 1}, {"\xf0\x9d\x94\xb8", 0}});
+}
+
+}  // namespace
+}  // namespace launcher

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <random>
 #include <string>
 #include <string_view>
@@ -447,9 +449,8 @@ struct ListedLine {
     bool counts;
 };
 
-void ExpectListed(const std::string& file, const std::vector<ListedLine>& expected,
-                  SettingsReader::WideToAnsi toAnsi = nullptr) {
-    const std::vector<SettingsLine> lines = SettingsReader::ListLines(file, toAnsi);
+void ExpectLines(const std::vector<SettingsLine>& lines,
+                 const std::vector<ListedLine>& expected) {
     ASSERT_EQ(lines.size(), expected.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         SCOPED_TRACE(testing::Message() << "listed line " << i << ": " << expected[i].name);
@@ -460,6 +461,11 @@ void ExpectListed(const std::string& file, const std::vector<ListedLine>& expect
         EXPECT_EQ(lines[i].value, expected[i].value);
         EXPECT_EQ(lines[i].counts, expected[i].counts);
     }
+}
+
+void ExpectListed(const std::string& file, const std::vector<ListedLine>& expected,
+                  SettingsReader::WideToAnsi toAnsi = nullptr) {
+    ExpectLines(SettingsReader::ListLines(file, toAnsi), expected);
 }
 
 TEST(SettingsReaderListLines, NumbersLinesAsAnEditorDoes) {
@@ -517,6 +523,115 @@ TEST(SettingsReaderListLines, NumbersTheDecodedTextOfUnicodeFiles) {
     ExpectListed(utf16, {{1, true, "S", false, "", true}, {3, false, "k", true, "\xe9", true}});
     ExpectListed("\xef\xbb\xbf[S]\n\nk=\xc3\xa9\n",
                  {{1, true, "S", false, "", true}, {3, false, "k", true, "\xe9", true}});
+}
+
+}  // namespace
+}  // namespace launcher
+
+namespace launcher {
+namespace {
+
+// a, é, 日, 😀 (two UTF-16 units) and z: six units in all.
+constexpr char kMixed[] = "a\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80z";
+
+std::string Utf16Le(const std::u16string& text) {
+    std::string bytes = "\xff\xfe";
+    for (char16_t c : text) bytes += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+    return bytes;
+}
+
+std::string Utf16Be(const std::u16string& text) {
+    std::string bytes = "\xfe\xff";
+    for (char16_t c : text) bytes += {static_cast<char>(c >> 8), static_cast<char>(c & 0xFF)};
+    return bytes;
+}
+
+TEST(SettingsReaderKeepingUnicode, AnswersUnicodeFilesInUtf8) {
+    struct UnicodeCase {
+        const char* title;
+        std::string file;
+        std::string section;
+        TextEncoding encoding;
+        std::string expected;
+    };
+    const std::u16string wide = u"[\u00dcber]\r\nk= \u00e9\u65e5\U0001F600 \r\n";
+    const UnicodeCase cases[] = {
+        {"UTF-8 without a mark", "[\xc3\x9c" "ber]\r\nk= \xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80 \r\n",
+         "\xc3\x9c" "ber", TextEncoding::Utf8, "\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80"},
+        {"UTF-8 with a mark", "\xef\xbb\xbf[S]\r\nk=\xc3\xa9\r\n", "S", TextEncoding::Utf8,
+         "\xc3\xa9"},
+        {"broken UTF-8 with a mark", "\xef\xbb\xbf[S]\r\nk=\xe2\x82x\xc0\xaf\r\n", "S",
+         TextEncoding::Utf8, "\xef\xbf\xbdx\xef\xbf\xbd\xef\xbf\xbd"},
+        {"UTF-16 LE", Utf16Le(wide), "\xc3\x9c" "ber", TextEncoding::Utf8,
+         "\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80"},
+        {"UTF-16 BE", Utf16Be(wide), "\xc3\x9c" "BER", TextEncoding::Utf8,
+         "\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80"},
+        {"UTF-16, a lone surrogate", Utf16Le(u"[S]\nk=a\xd800z"), "S", TextEncoding::Utf8,
+         "a\xef\xbf\xbdz"},
+        // Only A to Z fold: Ü and ü stay two names.
+        {"UTF-8, another case of a letter past Z", "[\xc3\x9c]\r\nk=1\r\n", "\xc3\xbc",
+         TextEncoding::Utf8, "D"},
+        {"ANSI stays bytes", "[S]\r\nk=caf\xe9\r\n", "s", TextEncoding::Ansi, "caf\xe9"},
+        {"ASCII", "[S]\r\nk=v\r\n", "S", TextEncoding::Ansi, "v"},
+    };
+    for (const UnicodeCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        const SettingsReader reader = SettingsReader::FromBytesKeepingUnicode(c.file);
+        EXPECT_EQ(reader.Encoding(), c.encoding);
+        EXPECT_EQ(reader.GetString(c.section, "K", "D", 100), c.expected);
+        // A buffer the reader may keep, the mark moved out of it.
+        std::unique_ptr<char[]> buffer(new char[c.file.size()]);
+        std::copy(c.file.begin(), c.file.end(), buffer.get());
+        const SettingsReader kept =
+            SettingsReader::FromBufferKeepingUnicode(std::move(buffer), c.file.size());
+        EXPECT_EQ(kept.Encoding(), c.encoding);
+        EXPECT_EQ(kept.GetString(c.section, "K", "D", 100), c.expected);
+    }
+    // The profile functions' A form, as before.
+    EXPECT_EQ(SettingsReader::FromBytes(Utf16Le(wide)).Encoding(), TextEncoding::Ansi);
+}
+
+TEST(SettingsReaderKeepingUnicode, CutsCountUtf16UnitsAndNeverSplitACharacter) {
+    // By read size: what fits in size - 1 units.
+    const std::string expected[] = {
+        "", "", "a", "a\xc3\xa9", "a\xc3\xa9\xe6\x97\xa5", "a\xc3\xa9\xe6\x97\xa5",
+        "a\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80", kMixed, kMixed, kMixed};
+    const std::u16string wide = u"[S]\r\nk=a\u00e9\u65e5\U0001F600z\r\nq=\"a\u00e9\u65e5\U0001F600z\"\r\n";
+    const std::string files[] = {"[S]\r\nk="s + kMixed + "\r\nq=\"" + kMixed + "\"\r\n",
+                                 "\xef\xbb\xbf[S]\r\nk="s + kMixed + "\r\nq=\"" + kMixed + "\"\r\n",
+                                 Utf16Le(wide), Utf16Be(wide)};
+    for (const std::string& file : files) {
+        const SettingsReader reader = SettingsReader::FromBytesKeepingUnicode(file);
+        for (std::size_t size = 0; size < std::size(expected); ++size) {
+            SCOPED_TRACE(testing::Message() << testing::PrintToString(file) << ", size " << size);
+            EXPECT_EQ(reader.GetString("S", "k", "D", size), expected[size]);
+            EXPECT_EQ(reader.GetString("S", "q", "D", size), expected[size]);
+            EXPECT_EQ(reader.GetString("S", "absent", kMixed, size), expected[size]);
+        }
+    }
+    // An ANSI file cuts bytes, as before.
+    const SettingsReader ansi = SettingsReader::FromBytesKeepingUnicode("[S]\r\nk=\xe9\xe9\xe9\r\n");
+    EXPECT_EQ(ansi.GetString("S", "k", "D", 3), "\xe9\xe9");
+}
+
+TEST(SettingsReaderKeepingUnicode, ListsLinesInTheReadersEncoding) {
+    const std::vector<ListedLine> utf8 = {{1, true, "S", false, "", true},
+                                          {3, false, "k", true, "\xc3\xa9\xe6\x97\xa5", true}};
+    ExpectLines(SettingsReader::ListLinesKeepingUnicode(Utf16Le(u"[S]\r\n\r\nk=\u00e9\u65e5")),
+                utf8);
+    ExpectLines(SettingsReader::ListLinesKeepingUnicode("\xef\xbb\xbf[S]\n\nk=\xc3\xa9\xe6\x97\xa5"),
+                utf8);
+    ExpectLines(SettingsReader::ListLinesKeepingUnicode("[S]\n\nk=\xc3\xa9\xe6\x97\xa5"), utf8);
+    ExpectLines(SettingsReader::ListLinesKeepingUnicode("[S]\n\nk=\xe9"),
+                {{1, true, "S", false, "", true}, {3, false, "k", true, "\xe9", true}});
+}
+
+TEST(SettingsReaderKeepingUnicode, ReadsIntegersOfUnicodeFiles) {
+    const SettingsReader reader = SettingsReader::FromBytesKeepingUnicode(
+        Utf16Le(u"[\u65e5]\r\nn=0x1F\r\nm=-5\u00e9\r\nlong=99999999999999999999999999999999\r\n"));
+    EXPECT_EQ(reader.GetInt("\xe6\x97\xa5", "n", 7), 31u);
+    EXPECT_EQ(reader.GetInt("\xe6\x97\xa5", "m", 7), 4294967291u);
+    EXPECT_EQ(reader.GetInt("\xe6\x97\xa5", "long", 7), 2684354559u);  // 29 digits, as for ANSI
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/handles.h"
+#include "startup/settings_file_win32.h"
 #include "startup/settings_reader.h"
 
 namespace launcher {
@@ -64,17 +65,6 @@ private:
     bool created_ = false;
     std::vector<std::string> files_;
 };
-
-// What the Win32 side hands the reader: the system's own conversion.
-std::string SystemWideToAnsi(std::u16string_view text) {
-    if (text.empty()) return {};
-    const auto* wide = reinterpret_cast<const WCHAR*>(text.data());
-    const int length = static_cast<int>(text.size());
-    const int needed = WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr);
-    std::string ansi(static_cast<std::size_t>(needed > 0 ? needed : 0), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide, length, ansi.data(), needed, nullptr, nullptr);
-    return ansi;
-}
 
 SettingsReader ReadBytes(const std::string& bytes) {
     return SettingsReader::FromBytes(bytes, &SystemWideToAnsi);
@@ -376,6 +366,140 @@ TEST_F(SettingsReaderDiff, ReadsUtf16Files) {
                            {"W\xfc", "w\xdc"},
                            {"Name", "Space", "Nul", "Num"}});
     }
+}
+
+// The wide form, for a reader that keeps Unicode: questions and answers in
+// UTF-8 here, in UTF-16 for the system.
+std::wstring Widened(const std::string& text, UINT codePage) {
+    if (text.empty()) return {};
+    const int length = static_cast<int>(text.size());
+    const int needed = MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(needed > 0 ? needed : 0), L'\0');
+    MultiByteToWideChar(codePage, 0, text.data(), length, wide.data(), needed);
+    return wide;
+}
+
+std::string Utf8Of(const wchar_t* units, std::size_t count) {
+    if (count == 0) return {};
+    const int length = static_cast<int>(count);
+    const int needed = WideCharToMultiByte(CP_UTF8, 0, units, length, nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(needed > 0 ? needed : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, units, length, text.data(), needed, nullptr, nullptr);
+    return text;
+}
+
+struct WideAnswer {
+    std::string text;
+    DWORD length = 0;  // in UTF-16 units
+    bool guardKept = true;
+};
+
+WideAnswer AskSystemWide(const std::string& file, const Question& q) {
+    constexpr wchar_t kWideGuard = 0x7f7f;
+    std::vector<wchar_t> buffer(q.size + 8, kWideGuard);
+    WideAnswer answer;
+    answer.length = GetPrivateProfileStringW(
+        Widened(q.section, CP_UTF8).c_str(), Widened(q.key, CP_UTF8).c_str(),
+        Widened(q.defaultText, CP_UTF8).c_str(), buffer.data(), static_cast<DWORD>(q.size),
+        Widened(file, CP_ACP).c_str());
+    if (q.size > 0) answer.text = Utf8Of(buffer.data(), wcsnlen(buffer.data(), q.size));
+    for (std::size_t i = q.size; i < buffer.size(); ++i) {
+        if (buffer[i] != kWideGuard) answer.guardKept = false;
+    }
+    return answer;
+}
+
+// UTF-16 units of valid UTF-8.
+DWORD UnitsOf(const std::string& text) {
+    DWORD units = 0;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
+}
+
+class SettingsReaderWideDiff : public SettingsReaderDiff {
+protected:
+    void ExpectSameWideString(const std::string& file, const SettingsReader& reader,
+                              const Question& q) {
+        SCOPED_TRACE(Describe(q));
+        const WideAnswer system = AskSystemWide(file, q);
+        const std::string ours = reader.GetString(q.section, q.key, q.defaultText, q.size);
+        EXPECT_TRUE(system.guardKept);
+        EXPECT_EQ(ours, system.text);
+        EXPECT_EQ(UnitsOf(ours), system.length);
+    }
+
+    void ExpectSameWideAnswers(const FileCase& c) {
+        SCOPED_TRACE(c.name);
+        const std::string file = Write(c.bytes);
+        if (file.empty()) return;
+        const SettingsReader reader = SettingsReader::FromBytesKeepingUnicode(c.bytes);
+        EXPECT_EQ(reader.Encoding(), TextEncoding::Utf8);
+        const std::wstring path = Widened(file, CP_ACP);
+        for (const std::string& section : c.sections) {
+            for (const std::string& key : c.keys) {
+                for (const char* defaultText : kDefaults) {
+                    ExpectSameWideString(file, reader, {section, key, defaultText, 100});
+                }
+                ExpectSameWideString(file, reader,
+                                     {section, key, "\xe6\x97\xa5\xf0\x9f\x98\x80", 100});
+                for (INT defaultValue : {5, -7}) {
+                    SCOPED_TRACE("int [" + testing::PrintToString(section) + "] " +
+                                 testing::PrintToString(key));
+                    const UINT system = GetPrivateProfileIntW(
+                        Widened(section, CP_UTF8).c_str(), Widened(key, CP_UTF8).c_str(),
+                        defaultValue, path.c_str());
+                    EXPECT_EQ(reader.GetInt(section, key, defaultValue), system);
+                }
+            }
+        }
+    }
+
+    void ExpectSameWideCuts(const std::string& bytes, const std::string& section,
+                            const std::string& key, const std::string& defaultText,
+                            const std::vector<std::size_t>& sizes) {
+        const std::string file = Write(bytes);
+        if (file.empty()) return;
+        const SettingsReader reader = SettingsReader::FromBytesKeepingUnicode(bytes);
+        for (std::size_t size : sizes) {
+            ExpectSameWideString(file, reader, {section, key, defaultText, size});
+        }
+    }
+};
+
+TEST_F(SettingsReaderWideDiff, AnswersUtf16FilesAsTheWideForm) {
+    const std::u16string text =
+        u"[\u00dcbersetzer]\r\nName=Caf\u00e9 \u03a9 \u20ac \U0001F600\r\n"
+        u"\u041a\u043b\u044e\u0447 = \u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \r\n"
+        u"Space=\u3000v\u3000\r\nQuoted=\"\u65e5\u672c\"\r\nNul=ab\u0000cd\r\n"
+        u"Num=0x10\r\n[\u65e5\u672c\u8a9e]\r\n\u30c4\u30fc\u30eb=\u65e5\u672c\u8a9e\u30c4\u30fc\u30eb\r\n"
+        u"n=-12\r\n"s;
+    for (bool bigEndian : {false, true}) {
+        ExpectSameWideAnswers(
+            {bigEndian ? "UTF-16BE" : "UTF-16LE", Utf16(text, bigEndian),
+             {"\xc3\x9c" "bersetzer", "\xc3\x9c" "BERSETZER", "\xc3\xbc" "bersetzer",
+              "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", " \xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\t",
+              "Missing"},
+             {"Name", "NAME", "\xd0\x9a\xd0\xbb\xd1\x8e\xd1\x87", "\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87",
+              "Space", "Quoted", "Nul", "Num", "\xe3\x83\x84\xe3\x83\xbc\xe3\x83\xab", "n",
+              "Absent"}});
+    }
+}
+
+// Sizes that would end inside a pair are left out: the system copies half
+// of the character there, and the reader never does.
+TEST_F(SettingsReaderWideDiff, CutsUtf16FilesToTheSameNumberOfUnits) {
+    const std::string bytes =
+        Utf16(u"[S]\r\nk=a\u00e9\u65e5\U0001F600z\r\nq=\"\u65e5\u672c\u8a9e\"\r\n"
+              u"long=" + std::u16string(5000, u'\u65e5') + u"\r\n", false);
+    ExpectSameWideCuts(bytes, "S", "k", "D", {0, 1, 2, 3, 4, 6, 7, 8, 9, 10});
+    // Not 4, for the reason given for the narrow form: Wine cuts a quoted
+    // text one short when the size is its length + 1.
+    ExpectSameWideCuts(bytes, "S", "q", "D", {0, 1, 2, 3, 5, 6});
+    ExpectSameWideCuts(bytes, "S", "long", "D", {2, 4999, 5000, 5001, 6000});
+    ExpectSameWideCuts(bytes, "S", "absent", "\xc3\xa9\xe6\x97\xa5x", {0, 1, 2, 3, 4, 5});
 }
 
 TEST_F(SettingsReaderDiff, TakesOtherBytesAsTheyAre) {

@@ -1,0 +1,68 @@
+// A growing array that reports running out of memory instead of ending the
+// program as std::vector would: a settings file may be as large as the disk
+// allows, and a catalogue entry is allowed to fail alone.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <new>
+#include <utility>
+
+namespace launcher {
+
+// Elements are default-constructed when the array grows (plain records stay
+// uninitialised) and moved when it moves.
+template <typename T>
+class NothrowArray {
+public:
+    std::size_t Size() const { return size_; }
+    const T& operator[](std::size_t i) const { return data_[i]; }
+    const T* Data() const { return data_.get(); }
+    T& Last() { return data_[size_ - 1]; }
+
+    // False, and nothing changed, without memory.
+    bool Append(const T* items, std::size_t count) {
+        if (!MakeRoom(count)) return false;
+        std::copy_n(items, count, data_.get() + size_);
+        size_ += count;
+        return true;
+    }
+    bool Push(T item) {
+        if (!MakeRoom(1)) return false;
+        data_[size_++] = std::move(item);
+        return true;
+    }
+    // Room for that many in all.
+    bool Reserve(std::size_t count) {
+        if (count <= capacity_) return true;
+        std::unique_ptr<T[]> grown(new (std::nothrow) T[count]);
+        if (!grown) return false;
+        std::move(data_.get(), data_.get() + size_, grown.get());
+        data_ = std::move(grown);
+        capacity_ = count;
+        return true;
+    }
+    // Takes over size filled elements as the whole array.
+    void Adopt(std::unique_ptr<T[]> data, std::size_t size) {
+        data_ = std::move(data);
+        size_ = capacity_ = size;
+    }
+
+private:
+    bool MakeRoom(std::size_t count) {
+        if (count <= capacity_ - size_) return true;
+        const std::size_t most = SIZE_MAX / sizeof(T);
+        if (count > most - size_) return false;
+        const std::size_t doubled =
+            capacity_ < most / 2 ? std::max<std::size_t>(capacity_ * 2, 16) : most;
+        return Reserve(std::max(doubled, size_ + count));
+    }
+
+    std::unique_ptr<T[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+}  // namespace launcher
