@@ -1,7 +1,5 @@
 #include "framework/application.h"
 
-#include <cstdio>
-
 namespace fw {
 namespace {
 Application* g_current = nullptr;
@@ -35,7 +33,9 @@ PhaseEnd Application::Run() noexcept {
     InitInstance();
     if (status_ != 0) {
         char text[64];
-        std::snprintf(text, sizeof text, "Error code = %d. Continue?", status_);
+        // wsprintfA, not snprintf: the C library's formatter (floating point
+        // and all) would be a tenth of the program for this one line.
+        wsprintfA(text, "Error code = %d. Continue?", status_);
         const int answer = MessageBoxA(nullptr, text, "Application Error", MB_YESNO | MB_ICONSTOP);
         return answer == IDNO ? PhaseEnd::EndProgram : PhaseEnd::Finished;
     }

@@ -3,11 +3,12 @@
 #include <mmsystem.h>
 
 #include "framework/disk_file.h"
+#include "framework/late_calls.h"
 
 namespace launcher {
 namespace {
 
-BOOL SystemSound(const char* file, UINT flags) { return sndPlaySoundA(file, flags); }
+BOOL SystemSound(const char* file, UINT flags) { return fw::LateSndPlaySoundA(file, flags); }
 
 SoundCall g_soundCall = &SystemSound;
 

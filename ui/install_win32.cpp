@@ -1,11 +1,11 @@
 #include "ui/install_win32.h"
 
 #include <objbase.h>
-#include <shellapi.h>
 
 #include <cstring>
 
 #include "framework/handles.h"
+#include "framework/late_calls.h"
 #include "ui/install.h"
 
 namespace launcher {
@@ -72,7 +72,8 @@ bool StartThroughShell(const std::string& commandLine, const std::string& direct
     // A folder would open in a file browser that stays behind: no installer there.
     const DWORD attributes = GetFileAttributesA(split.program.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const HRESULT com =
+        fw::LateCoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
     SHELLEXECUTEINFOA info{};
     info.cbSize = sizeof info;
     info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
@@ -80,8 +81,8 @@ bool StartThroughShell(const std::string& commandLine, const std::string& direct
     info.lpParameters = split.arguments.empty() ? nullptr : split.arguments.c_str();
     info.lpDirectory = directory.empty() ? nullptr : directory.c_str();
     info.nShow = SW_SHOWNORMAL;
-    const bool started = ShellExecuteExA(&info) != FALSE;
-    if (SUCCEEDED(com)) CoUninitialize();
+    const bool started = fw::LateShellExecuteExA(&info) != FALSE;
+    if (SUCCEEDED(com)) fw::LateCoUninitialize();
     return started;
 }
 

@@ -3,6 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +22,36 @@ namespace {
 
 
 const StartupPaths kPaths{"d:\\setup", "d:", "d:\\setup\\launcher.ini"};
+
+// The floor for the catalogue: one plain read of the same file into new
+// memory, as the launcher reads it (the file is in the system's cache).
+void PlainRead(benchmark::State& state) {
+    const std::string text = bench::CatalogueText(state.range(0));
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("catalogue_bench_" + std::to_string(state.range(0)) + ".ini");
+    if (std::FILE* out = std::fopen(path.string().c_str(), "wb")) {
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fclose(out);
+    }
+    for (auto _ : state) {
+        std::FILE* in = std::fopen(path.string().c_str(), "rb");
+        if (!in) {
+            state.SkipWithError("cannot read the settings file");
+            break;
+        }
+        std::unique_ptr<char[]> bytes(new char[text.size()]);
+        const std::size_t got = std::fread(bytes.get(), 1, text.size(), in);
+        std::fclose(in);
+        benchmark::DoNotOptimize(bytes.get());
+        if (got != text.size()) {
+            state.SkipWithError("short read");
+            break;
+        }
+    }
+    std::filesystem::remove(path);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+}
 
 void ReadSettings(benchmark::State& state) {
     const std::string text = bench::CatalogueText(state.range(0));
@@ -65,11 +99,44 @@ void LoadSortedCatalogue(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+BENCHMARK(PlainRead)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadSettings)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(QueryEveryKey)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadSortedCatalogue)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
+// The console's report, and then the catalogue's time against the plain read.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto read = times_.find("PlainRead/5000");
+        const auto load = times_.find("LoadSortedCatalogue/5000");
+        if (read != times_.end() && load != times_.end() && read->second > 0) {
+            std::printf("options + 5000 entries + sorted order / one plain read of the file: %.1f "
+                        "(target at most 10)\n",
+                        load->second / read->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
 }  // namespace
 }  // namespace launcher
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    launcher::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,47 @@
+// The settings file while the launcher runs: it is read once at start and
+// then left alone, so that the collection's author can save it meanwhile.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/wine/launcher_session.h"
+
+namespace {
+
+using wine_test::Collection;
+using wine_test::Session;
+using wine_test::TempFolder;
+using wine_test::WindowText;
+
+// Saved as editors save: written over with no sharing at all, then deleted
+// and written anew. Either fails while any handle or mapping of the file is
+// still open in the launcher.
+TEST(SettingsFile, CanBeSavedAndReplacedWhileTheMainWindowIsOpen) {
+    Collection collection("[Options]\r\nCaption=As read\r\nNumEntries=1\r\n[Entry1]\r\nName=One\r\n");
+    Session session(collection.Exe());
+    ASSERT_NE(session.Window(), nullptr);
+    const std::string path = collection.Folder() / "launcher.ini";
+
+    const std::string saved = "[Options]\r\nCaption=Saved\r\n";
+    const HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                    nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << "error " << GetLastError();
+    DWORD written = 0;
+    const BOOL wrote = WriteFile(file, saved.data(), static_cast<DWORD>(saved.size()), &written, nullptr);
+    CloseHandle(file);
+    ASSERT_TRUE(wrote);
+    EXPECT_EQ(TempFolder::ReadAny(path), saved);
+
+    ASSERT_TRUE(DeleteFileA(path.c_str())) << "error " << GetLastError();
+    collection.Folder().WriteFile("launcher.ini", "[Options]\r\nCaption=Replaced\r\n");
+    EXPECT_EQ(TempFolder::ReadAny(path), "[Options]\r\nCaption=Replaced\r\n");
+
+    // What the launcher shows stays what it read.
+    EXPECT_EQ(WindowText(session.Window()), "As read");
+    EXPECT_EQ(session.Close(), 0u);
+}
+
+}  // namespace
