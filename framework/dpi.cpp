@@ -5,12 +5,27 @@
 namespace fw {
 namespace {
 
-// Looked up by name: user32 of Windows 7 has none of these.
+// Looked up by name once: user32 of Windows 7 has none of these. Plain
+// statics rather than function-local ones, which would be guarded and bring
+// in the thread library.
+bool g_lookedUp = false;
+UINT(WINAPI* g_getDpiForWindow)(HWND) = nullptr;
+UINT(WINAPI* g_getDpiForSystem)() = nullptr;
+BOOL(WINAPI* g_setDialogDpiChangeBehavior)(HWND, int, int) = nullptr;
+
 template <typename Function>
-Function User32Function(const char* name) noexcept {
+void Find(HMODULE user32, const char* name, Function& function) noexcept {
+    function = reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)));
+}
+
+void LookUp() noexcept {
+    if (g_lookedUp) return;
+    g_lookedUp = true;
     HMODULE user32 = GetModuleHandleA("user32.dll");
-    if (!user32) return nullptr;
-    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(user32, name)));
+    if (!user32) return;
+    Find(user32, "GetDpiForWindow", g_getDpiForWindow);
+    Find(user32, "GetDpiForSystem", g_getDpiForSystem);
+    Find(user32, "SetDialogDpiChangeBehavior", g_setDialogDpiChangeBehavior);
 }
 
 int ScreenDpi() noexcept {
@@ -22,29 +37,25 @@ int ScreenDpi() noexcept {
 }  // namespace
 
 int WindowDpi(HWND window) noexcept {
-    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
-    static const auto getDpiForWindow = User32Function<GetDpiForWindowFn>("GetDpiForWindow");
-    if (getDpiForWindow && window) {
-        if (const UINT dpi = getDpiForWindow(window)) return static_cast<int>(dpi);
+    LookUp();
+    if (g_getDpiForWindow && window) {
+        if (const UINT dpi = g_getDpiForWindow(window)) return static_cast<int>(dpi);
     }
     return ScreenDpi();
 }
 
 int SystemDpi() noexcept {
-    using GetDpiForSystemFn = UINT(WINAPI*)();
-    static const auto getDpiForSystem = User32Function<GetDpiForSystemFn>("GetDpiForSystem");
-    if (getDpiForSystem) {
-        if (const UINT dpi = getDpiForSystem()) return static_cast<int>(dpi);
+    LookUp();
+    if (g_getDpiForSystem) {
+        if (const UINT dpi = g_getDpiForSystem()) return static_cast<int>(dpi);
     }
     return ScreenDpi();
 }
 
 void TakeOverDpiChanges(HWND dialog) noexcept {
-    using SetDialogDpiChangeBehaviorFn = BOOL(WINAPI*)(HWND, int, int);
-    static const auto setBehavior =
-        User32Function<SetDialogDpiChangeBehaviorFn>("SetDialogDpiChangeBehavior");
+    LookUp();
     constexpr int kDisableAll = 1;  // DDC_DISABLE_ALL
-    if (setBehavior) setBehavior(dialog, kDisableAll, kDisableAll);
+    if (g_setDialogDpiChangeBehavior) g_setDialogDpiChangeBehavior(dialog, kDisableAll, kDisableAll);
 }
 
 }  // namespace fw
