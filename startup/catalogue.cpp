@@ -84,7 +84,7 @@ void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
     for (std::int32_t n = 1; n <= numEntries; ++n) {
         std::unique_ptr<LaunchEntry> entry(new (std::nothrow) LaunchEntry);
         if (!entry) continue;
-        const SettingsReader::SectionKeys keys = settings.Section("Entry" + std::to_string(n));
+        const SettingsReader::SectionKeys keys = settings.Section(std::string(kEntrySectionPrefix) + std::to_string(n));
         for (const Field& field : kFields) {
             (*entry).*field.member = keys.GetString(field.key, "", field.readSize);
         }
