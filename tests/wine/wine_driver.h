@@ -113,6 +113,21 @@ std::string Utf8(const std::wstring& wide);
 std::string WindowTextUtf8(HWND hwnd);
 std::vector<std::string> ListTextsUtf8(HWND list);
 
+// The screen's DPI for the programs started while this lives: the prefix's
+// LogPixels, which the system font and GetDeviceCaps follow. The value there
+// before comes back at the end.
+class ScreenDpi {
+public:
+    explicit ScreenDpi(DWORD dpi);
+    ~ScreenDpi();
+    ScreenDpi(const ScreenDpi&) = delete;
+    ScreenDpi& operator=(const ScreenDpi&) = delete;
+
+private:
+    bool hadValue_ = false;
+    DWORD previous_ = 0;
+};
+
 // Bounded poll: true as soon as the condition holds, within pollMs.
 template <typename Condition>
 bool WaitUntil(Condition condition, DWORD timeoutMs = 10000, DWORD pollMs = 20) {
