@@ -47,27 +47,6 @@ std::optional<std::string> InCollection(std::string_view launcherPath, const Sta
 
 namespace {
 
-// Reads the picture's bytes as the launcher's file would give them.
-class BytesSource final : public ByteSource {
-public:
-    explicit BytesSource(std::string_view bytes) : bytes_(bytes) {}
-
-    bool ReadAt(std::uint32_t offset, void* buffer, std::size_t count) noexcept override {
-        position_ = offset;
-        return Read(buffer, count);
-    }
-    bool Read(void* buffer, std::size_t count) noexcept override {
-        if (position_ > bytes_.size() || count > bytes_.size() - position_) return false;
-        std::memcpy(buffer, bytes_.data() + position_, count);
-        position_ += count;
-        return true;
-    }
-
-private:
-    std::string_view bytes_;
-    std::size_t position_ = 0;
-};
-
 // A pixel block no larger than the file: a header that claims more than the
 // file holds is refused here, and told apart as a file cut short.
 class BoundedPixels final : public PixelSink {
@@ -122,7 +101,7 @@ constexpr std::size_t kColorsUsedAt = kBmpInfoHeaderOffset + 32;
 
 LoadedPicture LoadPicture(std::string_view bytes) {
     LoadedPicture p;
-    BytesSource source(bytes);
+    MemoryBytes source(bytes);
     BoundedPixels pixels(bytes.size());
     p.verdict = ReadBmpVerdict(source, pixels, p.picture);
     p.claimedTooMuch = pixels.ClaimedTooMuch();

@@ -27,6 +27,19 @@ protected:
     ~ByteSource() = default;
 };
 
+// The bytes of a whole file already in memory, which the caller keeps.
+class MemoryBytes final : public ByteSource {
+public:
+    explicit MemoryBytes(std::string_view bytes) noexcept : bytes_(bytes) {}
+
+    bool ReadAt(std::uint32_t offset, void* buffer, std::size_t count) noexcept override;
+    bool Read(void* buffer, std::size_t count) noexcept override;
+
+private:
+    std::string_view bytes_;
+    std::size_t position_ = 0;
+};
+
 // Where the pixel data goes: the glue hands out locked global memory, so the
 // rows are read straight into what GDI gets.
 class PixelSink {
