@@ -42,7 +42,9 @@ bool IsComment(const SettingsLine& line) {
     return !line.name.empty() && (line.name.front() == ';' || line.name.front() == '#');
 }
 
-Checker::Checker(const CollectionFiles& files, std::string_view switches) : files_(files) {
+Checker::Checker(const CollectionFiles& files, std::string_view switches,
+                 const AnsiCodePage& codePage)
+    : files_(files), codePage_(codePage) {
     flags_ = ParseCommandLine(switches);
     paths_ = LocateSettingsFile(kStandInProgram, flags_);
 }
@@ -50,10 +52,13 @@ Checker::Checker(const CollectionFiles& files, std::string_view switches) : file
 CheckResult Checker::Run() {
     CheckResult result;
     if (const std::optional<std::string> bytes = ReadSettings()) {
-        reader_ = SettingsReader::FromBytes(*bytes);
-        lines_ = SettingsReader::ListLines(*bytes);
+        // Found before the file was read: not in its encoding.
+        const std::size_t firstOfFile = findings_.size();
+        reader_ = SettingsReader::FromBytesKeepingUnicode(*bytes);
+        lines_ = SettingsReader::ListLinesKeepingUnicode(*bytes);
         options_ = LoadOptions(reader_, paths_);
         IndexSections();
+        ReportSettingsEncoding(*bytes);
 
         CheckSections();
         CheckOptions();
@@ -61,6 +66,7 @@ CheckResult Checker::Run() {
         CheckRelativeNames();
 
         MarkExpected();
+        ShowInUtf8(firstOfFile);
         std::stable_sort(findings_.begin(), findings_.end(),
                          [](const Finding& a, const Finding& b) { return a.line < b.line; });
         result.entries = options_.NumEntries;
@@ -185,12 +191,14 @@ std::size_t Checker::LineOf(std::string_view section, std::string_view key) cons
 
 }  // namespace checking
 
-CheckResult Check(const CollectionFiles& files, std::string_view switches) {
-    return checking::Checker(files, switches).Run();
+CheckResult Check(const CollectionFiles& files, std::string_view switches,
+                  const AnsiCodePage& codePage) {
+    return checking::Checker(files, switches, codePage).Run();
 }
 
-std::vector<Finding> CheckCollection(const CollectionFiles& files, std::string_view switches) {
-    return Check(files, switches).findings;
+std::vector<Finding> CheckCollection(const CollectionFiles& files, std::string_view switches,
+                                     const AnsiCodePage& codePage) {
+    return Check(files, switches, codePage).findings;
 }
 
 int ExitCodeFor(const std::vector<Finding>& findings) {
