@@ -17,7 +17,8 @@ class LauncherWindow : public ColorListDialog {
 public:
     // Reads the background picture; a picture that cannot be loaded is
     // reported here, before any window shows.
-    LauncherWindow(const LauncherOptions& options, const SettingsReader& settings,
+    // The settings are kept only until the entries are loaded from them.
+    LauncherWindow(const LauncherOptions& options, SettingsReader settings,
                    const StartupPaths& paths) noexcept;
     ~LauncherWindow() override { DestroyDetached(); }  // the window goes before its bitmap
 
@@ -45,7 +46,7 @@ private:
     void ShowAbout() noexcept;
 
     const LauncherOptions& options_;
-    const SettingsReader& settings_;
+    SettingsReader settings_;
     const StartupPaths& paths_;
     EntryCatalogue catalogue_;
     fw::Bitmap background_;
