@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,14 +32,26 @@ public:
     // The whole file, or nothing when no file has that path (a folder neither).
     virtual std::optional<std::string> Read(const std::string& path) const = 0;
     virtual bool Exists(const std::string& path) const = 0;
+    // The names of the files in the collection's own folder, not below it.
+    virtual std::vector<std::string> TopNames() const = 0;
 
 protected:
     ~CollectionFiles() = default;
 };
 
+struct CheckResult {
+    std::vector<Finding> findings;  // in file and line order
+    std::string settingsFile;       // as findings name it
+    std::int32_t entries = 0;       // as the launcher reads NumEntries
+    std::size_t filesNamed = 0;     // different files of the collection that the settings name
+};
+
 // switches are the launcher's own (/I=file, /S, /O) as its command line
 // would hold them. The collection is taken for the root of drive D: with the
-// launcher started there, as from a CD. Findings come in file and line order.
+// launcher started there, as from a CD. The launcher is launcher.exe, or
+// without a launcher.ini the one program beside its own settings file.
+CheckResult Check(const CollectionFiles& files, std::string_view switches);
+// Check's findings.
 std::vector<Finding> CheckCollection(const CollectionFiles& files, std::string_view switches);
 
 // 2 with any error, else 1 with any warning, else 0.
@@ -46,6 +59,8 @@ int ExitCodeFor(const std::vector<Finding>& findings);
 
 // "file:line: severity: message; hint", the file after folderPrefix.
 std::string FormatFinding(const Finding& finding, std::string_view folderPrefix);
+// "launcher.ini: 3 entries, 2 files named, no problems", the file after folderPrefix.
+std::string FormatSummary(const CheckResult& result, std::string_view folderPrefix);
 // One JSON document with every finding and the counts of each severity.
 std::string FormatJson(const std::vector<Finding>& findings, std::string_view folderPrefix);
 

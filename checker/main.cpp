@@ -24,8 +24,9 @@ constexpr char kUsage[] =
     "                        [FOLDER | SETTINGS-FILE]\n"
     "Reads a collection as the launcher would and reports what it would keep silent.\n"
     "FOLDER is the collection (the launcher's folder; default: the current one), read\n"
-    "through launcher.ini or the /I= file; a SETTINGS-FILE names both at once.\n"
-    "  --quiet        print nothing; the exit code tells\n"
+    "through launcher.ini (else a renamed launcher's NAME.ini beside its NAME.exe) or\n"
+    "the /I= file; a SETTINGS-FILE names both at once.\n"
+    "  --quiet        print nothing, not even the summary of a clean check\n"
     "  --format=json  one JSON document instead of one line per finding\n"
     "  --assume=FILE  take FILE (in the collection) as present: a build puts it there\n"
     "Exit code: 0 clean, 1 warnings only, 2 errors (or the collection could not be read).\n";
@@ -58,6 +59,16 @@ public:
         std::error_code error;
         if (found && fs::is_regular_file(*found, error)) return true;
         return std::find(assumed_.begin(), assumed_.end(), Folded(path)) != assumed_.end();
+    }
+
+    std::vector<std::string> TopNames() const override {
+        std::vector<std::string> names;
+        std::error_code error;
+        fs::directory_iterator it(root_, error);
+        for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+            if (it->is_regular_file(error)) names.push_back(it->path().filename().string());
+        }
+        return names;
     }
 
     void Assume(const std::string& path) { assumed_.push_back(Folded(path)); }
@@ -115,77 +126,132 @@ bool LooksLikeLauncherSwitch(std::string_view argument) {
            ((argument[1] == 'I' || argument[1] == 'i') && argument[2] == '=');
 }
 
-int Usage(const char* problem) {
-    std::fprintf(stderr, "collection-check: %s\n%s", problem, kUsage);
+int Usage(const std::string& problem) {
+    std::fprintf(stderr, "collection-check: %s\n%s", problem.c_str(), kUsage);
     return 2;
+}
+
+struct Arguments {
+    bool help = false;
+    bool quiet = false;
+    bool json = false;
+    std::string switches;  // the launcher's, as its command line would hold them
+    std::optional<std::string> target;
+    std::vector<std::string> assumed;
+    std::string problem;  // a usage error, when not empty
+    std::string missing;  // the folder or file named that is not there
+};
+
+void AddSwitch(Arguments& arguments, std::string_view argument) {
+    arguments.switches += (arguments.switches.empty() ? "" : " ") + std::string(argument);
+}
+
+// False on an argument that makes the rest meaningless.
+bool ReadArgument(std::string_view argument, Arguments& arguments) {
+    std::error_code error;
+    if (argument == "--help" || argument == "-h") {
+        arguments.help = true;
+        return false;
+    }
+    if (argument == "--quiet") {
+        arguments.quiet = true;
+    } else if (argument == "--format=json" || argument == "--format=text") {
+        arguments.json = argument == "--format=json";
+    } else if (argument.substr(0, 9) == "--assume=") {
+        arguments.assumed.emplace_back(argument.substr(9));
+    } else if (argument.substr(0, 2) == "--") {
+        arguments.problem = "unknown option " + std::string(argument);
+        return false;
+    } else if (LooksLikeLauncherSwitch(argument)) {
+        AddSwitch(arguments, argument);
+    } else if (fs::exists(fs::path(std::string(argument)), error)) {
+        if (arguments.target) {
+            arguments.problem = "more than one collection named";
+            return false;
+        }
+        arguments.target = std::string(argument);
+    } else if (argument.size() >= 2 && (argument[0] == '/' || argument[0] == '-') &&
+               argument.find_first_of("/\\", 1) == std::string_view::npos) {
+        // As the launcher's command line would hold them: it has no quoting.
+        AddSwitch(arguments, argument);
+    } else {
+        arguments.missing = std::string(argument);
+        return false;
+    }
+    return true;
+}
+
+Arguments ReadArguments(int argc, char** argv) {
+    Arguments arguments;
+    for (int i = 1; i < argc && ReadArgument(argv[i], arguments); ++i) {
+    }
+    return arguments;
+}
+
+struct Collection {
+    std::string folder;
+    std::string prefix;  // what findings' paths are shown after
+};
+
+// The folder to read, from a folder or a settings file named; a settings
+// file becomes /I= among the switches.
+std::optional<Collection> LocateCollection(Arguments& arguments) {
+    Collection collection{arguments.target.value_or("."), ""};
+    std::error_code error;
+    if (arguments.target && fs::is_regular_file(*arguments.target, error)) {
+        if (!launcher::ParseCommandLine(arguments.switches).SettingsFileName.empty()) {
+            arguments.problem = "a settings file and /I= both name the settings";
+            return std::nullopt;
+        }
+        const fs::path file(*arguments.target);
+        collection.folder = file.has_parent_path() ? file.parent_path().string() : ".";
+        arguments.switches += " /I=" + file.filename().string();
+    }
+    if (collection.folder != ".") {
+        collection.prefix = collection.folder;
+        const char last = collection.prefix.back();
+        if (last != '/' && last != kSeparator) collection.prefix += kSeparator;
+    }
+    return collection;
+}
+
+void Print(launcher::CheckResult result, const Arguments& arguments, const std::string& prefix) {
+    if (arguments.quiet) return;
+    if (arguments.json) {
+        std::fputs(launcher::FormatJson(result.findings, prefix).c_str(), stdout);
+        return;
+    }
+    for (launcher::Finding finding : result.findings) {
+        finding.file = Shown(finding.file);
+        std::puts(launcher::FormatFinding(finding, prefix).c_str());
+    }
+    // Notes are no problems: a clean check still says what it read.
+    if (launcher::ExitCodeFor(result.findings) == 0) {
+        result.settingsFile = Shown(result.settingsFile);
+        std::puts(launcher::FormatSummary(result, prefix).c_str());
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool quiet = false;
-    bool json = false;
-    std::string switches;
-    std::optional<std::string> target;
-    std::vector<std::string> assumed;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        std::error_code error;
-        if (argument == "--help" || argument == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-        if (argument == "--quiet") {
-            quiet = true;
-        } else if (argument == "--format=json") {
-            json = true;
-        } else if (argument == "--format=text") {
-            json = false;
-        } else if (argument.substr(0, 9) == "--assume=") {
-            assumed.emplace_back(argument.substr(9));
-        } else if (argument.substr(0, 2) == "--") {
-            return Usage(("unknown option " + std::string(argument)).c_str());
-        } else if (LooksLikeLauncherSwitch(argument)) {
-            switches += (switches.empty() ? "" : " ") + std::string(argument);
-        } else if (fs::exists(fs::path(std::string(argument)), error)) {
-            if (target) return Usage("more than one collection named");
-            target = std::string(argument);
-        } else if (argument.size() >= 2 && (argument[0] == '/' || argument[0] == '-')) {
-            // As the launcher's command line would hold them: it has no quoting.
-            switches += (switches.empty() ? "" : " ") + std::string(argument);
-        } else {
-            return Usage(("no such file or folder: " + std::string(argument)).c_str());
-        }
+    Arguments arguments = ReadArguments(argc, argv);
+    if (arguments.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
+    if (!arguments.problem.empty()) return Usage(arguments.problem);
+    if (!arguments.missing.empty()) {
+        std::fprintf(stderr, "collection-check: there is no folder or settings file \"%s\"\n",
+                     arguments.missing.c_str());
+        return 2;
+    }
+    const std::optional<Collection> collection = LocateCollection(arguments);
+    if (!collection) return Usage(arguments.problem);
 
-    std::string folder = target.value_or(".");
-    std::error_code error;
-    if (target && fs::is_regular_file(*target, error)) {
-        if (!launcher::ParseCommandLine(switches).SettingsFileName.empty()) {
-            return Usage("a settings file and /I= both name the settings");
-        }
-        const fs::path file(*target);
-        folder = file.has_parent_path() ? file.parent_path().string() : ".";
-        switches += " /I=" + file.filename().string();
-    }
-    std::string prefix;
-    if (folder != ".") {
-        prefix = folder;
-        if (prefix.back() != '/' && prefix.back() != kSeparator) prefix += kSeparator;
-    }
-
-    FolderFiles files{fs::path(folder)};
-    for (const std::string& path : assumed) files.Assume(path);
-    const std::vector<launcher::Finding> findings = launcher::CheckCollection(files, switches);
-    if (!quiet) {
-        if (json) {
-            std::fputs(launcher::FormatJson(findings, prefix).c_str(), stdout);
-        } else {
-            for (launcher::Finding finding : findings) {
-                finding.file = Shown(finding.file);
-                std::puts(launcher::FormatFinding(finding, prefix).c_str());
-            }
-        }
-    }
-    return launcher::ExitCodeFor(findings);
+    FolderFiles files{fs::path(collection->folder)};
+    for (const std::string& path : arguments.assumed) files.Assume(path);
+    const launcher::CheckResult result = launcher::Check(files, arguments.switches);
+    Print(result, arguments, collection->prefix);
+    return launcher::ExitCodeFor(result.findings);
 }

@@ -1,15 +1,16 @@
 #include "media/bmp.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace launcher {
 namespace {
 
 // The 14-byte file header is skipped unread: not even "BM" is checked.
-constexpr std::uint32_t kInfoHeaderOffset = 14;
-constexpr std::uint32_t kBitCountOffset = 28;
-constexpr std::uint32_t kInfoHeaderSize = 40;
+constexpr std::uint32_t kInfoHeaderOffset = kBmpInfoHeaderOffset;
+constexpr std::uint32_t kBitCountOffset = kBmpBitCountOffset;
+constexpr std::uint32_t kInfoHeaderSize = kBmpInfoHeaderSize;
 constexpr std::size_t kWidthAt = 4;  // within the info header
 constexpr std::size_t kHeightAt = 8;
 constexpr std::size_t kSizeImageAt = 20;
@@ -54,6 +55,18 @@ bool ReadInPieces(ByteSource& source, std::uint8_t* block, std::size_t count) {
 
 bool NamesNoPicture(std::string_view fileName) noexcept {
     return fileName.empty() || fileName.front() == ';';
+}
+
+bool MemoryBytes::ReadAt(std::uint32_t offset, void* buffer, std::size_t count) noexcept {
+    position_ = offset;
+    return Read(buffer, count);
+}
+
+bool MemoryBytes::Read(void* buffer, std::size_t count) noexcept {
+    if (position_ > bytes_.size() || count > bytes_.size() - position_) return false;
+    std::memcpy(buffer, bytes_.data() + position_, count);
+    position_ += count;
+    return true;
 }
 
 bool ReadBmp(ByteSource& source, PixelSink& pixels, BmpPicture& picture) {

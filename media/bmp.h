@@ -10,6 +10,12 @@
 
 namespace launcher {
 
+// Where the loader looks, in bytes from the start of the file. The colour
+// table follows the info header, the pixels follow the table.
+inline constexpr std::uint32_t kBmpInfoHeaderOffset = 14;
+inline constexpr std::uint32_t kBmpBitCountOffset = 28;
+inline constexpr std::uint32_t kBmpInfoHeaderSize = 40;
+
 // The picture file as the reader sees it.
 class ByteSource {
 public:
@@ -19,6 +25,19 @@ public:
 
 protected:
     ~ByteSource() = default;
+};
+
+// The bytes of a whole file already in memory, which the caller keeps.
+class MemoryBytes final : public ByteSource {
+public:
+    explicit MemoryBytes(std::string_view bytes) noexcept : bytes_(bytes) {}
+
+    bool ReadAt(std::uint32_t offset, void* buffer, std::size_t count) noexcept override;
+    bool Read(void* buffer, std::size_t count) noexcept override;
+
+private:
+    std::string_view bytes_;
+    std::size_t position_ = 0;
 };
 
 // Where the pixel data goes: the glue hands out locked global memory, so the

@@ -149,7 +149,7 @@ void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
     for (std::int32_t n = 1; n <= numEntries; ++n) {
         std::unique_ptr<LaunchEntry> entry(new (std::nothrow) LaunchEntry);
         if (!entry) continue;
-        const SettingsReader::SectionKeys keys = settings.Section("Entry" + std::to_string(n));
+        const SettingsReader::SectionKeys keys = settings.Section(std::string(kEntrySectionPrefix) + std::to_string(n));
         for (const Field& field : kFields) {
             const std::string_view value = keys.ReadString(field.key, "", field.readSize);
             if (field.steps == kAsRead) {

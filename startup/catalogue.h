@@ -17,6 +17,9 @@
 
 namespace launcher {
 
+// [Entry1], [Entry2], ...: the prefix, then the number without leading zeros.
+inline constexpr std::string_view kEntrySectionPrefix = "Entry";
+
 struct LaunchEntry {
     std::string Name;
     std::string Description;

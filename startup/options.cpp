@@ -7,15 +7,10 @@ namespace launcher {
 
 namespace {
 
-constexpr std::string_view kSection = "Options";
+constexpr std::string_view kSection = kOptionsSection;
 constexpr std::size_t kTextSize = 100;
 constexpr std::size_t kFileSize = 80;
 constexpr std::size_t kColorSize = 80;
-
-constexpr std::int16_t kMinWindowPercent = 50;
-constexpr std::int16_t kMaxWindowPercent = 300;
-constexpr std::int32_t kMaxSplashTimeout = 300;
-constexpr std::int32_t kMaxEntries = 5000;
 
 // The settings were designed for 16-bit integer reads: only the low word of
 // what the 32-bit reader returns counts.
@@ -87,8 +82,8 @@ std::span<const OptionKey> OptionKeys() {
 }
 
 void ExpandMacros(std::string& text, const StartupPaths& paths) {
-    ReplaceAll(text, "$CURRENTPATH$", paths.ProgramDir);
-    ReplaceAll(text, "$CURRENTDRIVE$", paths.ProgramDrive);
+    ReplaceAll(text, kCurrentPathMacro, paths.ProgramDir);
+    ReplaceAll(text, kCurrentDriveMacro, paths.ProgramDrive);
 }
 
 LauncherOptions LoadOptions(const SettingsReader& settings, const StartupPaths& paths) {

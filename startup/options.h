@@ -15,6 +15,16 @@ namespace launcher {
 
 inline constexpr char kProductName[] = "Brelvane";
 inline constexpr char kDefaultLineFormat[] = "$NAME$,100,L,";
+inline constexpr std::string_view kOptionsSection = "Options";
+
+// Where LoadOptions clamps what it reads.
+inline constexpr std::int16_t kMinWindowPercent = 50;
+inline constexpr std::int16_t kMaxWindowPercent = 300;
+inline constexpr std::int32_t kMaxSplashTimeout = 300;
+inline constexpr std::int32_t kMaxEntries = 5000;
+
+inline constexpr std::string_view kCurrentPathMacro = "$CURRENTPATH$";
+inline constexpr std::string_view kCurrentDriveMacro = "$CURRENTDRIVE$";
 
 struct LauncherOptions {
     std::string Caption = kProductName;

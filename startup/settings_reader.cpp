@@ -14,9 +14,6 @@ namespace launcher {
 
 namespace {
 
-// A text read with size 30 holds at most 29 characters: longer numbers lose
-// their tail digits, not their value's low bits.
-constexpr std::size_t kIntTextSize = 30;
 // A section with more keys than this gets an index of them.
 constexpr std::uint32_t kSearchedKeys = 32;
 

@@ -16,6 +16,10 @@
 
 namespace launcher {
 
+// GetInt reads its number as a text of this size, so at most 29 characters:
+// longer numbers lose their tail digits, not their value's low bits.
+inline constexpr std::size_t kIntTextSize = 30;
+
 // One line of a settings file that is not blank, as the reader splits it: for
 // tools that explain a file to its author.
 struct SettingsLine {

@@ -3,12 +3,13 @@
 #include <new>
 
 #include "framework/disk_file.h"
+#include "ui/install.h"
 #include "ui/resource_ids.h"
 
 namespace launcher {
 namespace {
 
-constexpr DWORD kTextLimit = 10240;
+constexpr DWORD kTextLimit = kTextFileLimit;
 
 void SetTextIfAny(HWND dialog, int control, const std::string& text) {
     if (!text.empty()) SetDlgItemTextA(dialog, control, text.c_str());

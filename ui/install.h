@@ -1,6 +1,7 @@
 // What the Install command works out from an entry before it starts anything.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,8 @@ inline constexpr char kExecuteErrorCaption[] = "Execute Error";
 inline constexpr char kClipboardFailedText[] =
     "The text could not be put on the clipboard. Please type it in yourself where the "
     "installation program asks for it:\r\n\r\n";
+// What the Info and installation-notes dialogs read of their text file.
+inline constexpr std::size_t kTextFileLimit = 10240;
 
 // The folder an installer runs in: InstallApp up to and including its last
 // backslash, else its last colon, else nothing. The whole text counts,

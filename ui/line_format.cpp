@@ -1,5 +1,6 @@
 #include "ui/line_format.h"
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -33,18 +34,20 @@ std::int16_t Saturate16(int value) {
     return static_cast<std::int16_t>(value);
 }
 
+struct NamedField {
+    std::string_view name;
+    std::string LaunchEntry::*text;
+};
+constexpr NamedField kFields[] = {
+    {"$NAME$", &LaunchEntry::Name},   {"$DESCRIPTION$", &LaunchEntry::Description},
+    {"$LOCATION$", &LaunchEntry::Location}, {"$TEXT1$", &LaunchEntry::Text1},
+    {"$TEXT2$", &LaunchEntry::Text2}, {"$TEXT3$", &LaunchEntry::Text3},
+};
+constexpr std::string_view kBlankField = "$BLANK$";
+
 // $BLANK$ and literal text name nothing and show an empty text.
 const std::string* FieldText(const LaunchEntry& entry, std::string_view field) {
-    struct Named {
-        std::string_view name;
-        std::string LaunchEntry::*text;
-    };
-    static constexpr Named kFields[] = {
-        {"$NAME$", &LaunchEntry::Name},   {"$DESCRIPTION$", &LaunchEntry::Description},
-        {"$LOCATION$", &LaunchEntry::Location}, {"$TEXT1$", &LaunchEntry::Text1},
-        {"$TEXT2$", &LaunchEntry::Text2}, {"$TEXT3$", &LaunchEntry::Text3},
-    };
-    for (const Named& named : kFields) {
+    for (const NamedField& named : kFields) {
         if (EqualsIgnoringAsciiCase(field, named.name)) return &(entry.*named.text);
     }
     return nullptr;
@@ -144,6 +147,16 @@ void LayOutColumns(const LaunchEntry& entry, std::string_view format, ItemRect i
 
 }  // namespace
 
+std::span<const std::string_view> FieldNames() {
+    static const auto kNames = [] {
+        std::array<std::string_view, std::size(kFields) + 1> names{};
+        for (std::size_t i = 0; i < std::size(kFields); ++i) names[i] = kFields[i].name;
+        names.back() = kBlankField;
+        return names;
+    }();
+    return kNames;
+}
+
 std::vector<ColumnReading> ReadLineFormat(std::string_view format) {
     std::vector<ColumnReading> readings;
     ForEachColumn(format, [&](const std::string& column, const ColumnFields& fields) {
@@ -156,7 +169,7 @@ std::vector<ColumnReading> ReadLineFormat(std::string_view format) {
         reading.commas = fields.commas;
         reading.lost = fields.lost;
         reading.percent = TextToInt(fields.width);
-        reading.namesText = EqualsIgnoringAsciiCase(fields.field, "$BLANK$") ||
+        reading.namesText = EqualsIgnoringAsciiCase(fields.field, kBlankField) ||
                             FieldText(LaunchEntry{}, fields.field) != nullptr;
         reading.knownAlignment = EqualsIgnoringAsciiCase(fields.align, "L") ||
                                  EqualsIgnoringAsciiCase(fields.align, "C") ||
@@ -175,7 +188,8 @@ SeparatorReading ReadSeparator(std::string_view separator) {
     reading.color = ParseColor(reading.colorText);
     reading.width = TextToInt(reading.widthText);
     reading.draws =
-        reading.width.errorPos == 0 && reading.width.value >= 1 && reading.width.value <= 10;
+        reading.width.errorPos == 0 && reading.width.value >= 1 &&
+        reading.width.value <= kMaxSeparatorWidth;
     return reading;
 }
 

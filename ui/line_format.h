@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,8 @@ struct LineColumn {
 
     friend bool operator==(const LineColumn&, const LineColumn&) = default;
 };
+
+inline constexpr std::int16_t kMaxSeparatorWidth = 10;
 
 struct SeparatorRule {
     std::int16_t width = 1;  // pen width, 1 to 10
@@ -69,6 +72,9 @@ struct ColumnReading {
     bool knownAlignment = false;      // ALIGN is L, C or R
     Color colorValue = kColorNotSet;  // of COLOR
 };
+
+// Every field a column may name, $BLANK$ last: for tools that explain a format.
+std::span<const std::string_view> FieldNames();
 
 // The columns in format order, empty ones skipped as LayOutLine skips them.
 std::vector<ColumnReading> ReadLineFormat(std::string_view format);

@@ -17,26 +17,6 @@ namespace {
 
 using launcher::BmpVerdict;
 
-class FileBytes final : public launcher::ByteSource {
-public:
-    explicit FileBytes(std::string bytes) : bytes_(std::move(bytes)) {}
-
-    bool ReadAt(std::uint32_t offset, void* buffer, std::size_t count) noexcept override {
-        position_ = offset;
-        return Read(buffer, count);
-    }
-    bool Read(void* buffer, std::size_t count) noexcept override {
-        if (position_ > bytes_.size() || bytes_.size() - position_ < count) return false;
-        std::memcpy(buffer, bytes_.data() + position_, count);
-        position_ += count;
-        return true;
-    }
-
-private:
-    std::string bytes_;
-    std::size_t position_ = 0;
-};
-
 class VectorSink final : public launcher::PixelSink {
 public:
     std::uint8_t* Allocate(std::size_t size) noexcept override {
@@ -72,7 +52,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: cannot open\n", argv[1]);
         return 2;
     }
-    FileBytes source{std::string(std::istreambuf_iterator<char>(in), {})};
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    launcher::MemoryBytes source(bytes);
     VectorSink pixels;
     launcher::BmpPicture picture;
     const BmpVerdict verdict = launcher::ReadBmpVerdict(source, pixels, picture);

@@ -33,6 +33,11 @@ public:
         return found->second;
     }
     bool Exists(const std::string& path) const override { return files_.count(Lower(path)) != 0; }
+    std::vector<std::string> TopNames() const override {
+        std::vector<std::string> names;
+        for (const auto& [path, content] : files_) names.push_back(path);
+        return names;
+    }
     std::size_t Reads() const { return reads_; }
 
 private:
@@ -65,9 +70,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!finding.message.empty());
         if (finding.severity == launcher::Severity::Error) expectedCode = 2;
         if (finding.severity == launcher::Severity::Warning) expectedCode = std::max(expectedCode, 1);
+        // One line, and nothing in it a terminal would take for a control sequence.
         const std::string line = launcher::FormatFinding(finding, "d/");
-        FUZZ_CHECK(line.starts_with("d/" + finding.file));
-        FUZZ_CHECK(line.find(finding.message) != std::string::npos);
+        FUZZ_CHECK(line.starts_with("d/"));
+        for (char c : line) FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f);
+        const bool plain = std::none_of(finding.message.begin(), finding.message.end(), [](char c) {
+            return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
+        });
+        if (plain) FUZZ_CHECK(line.find(finding.message) != std::string::npos);
     }
     FUZZ_CHECK(launcher::ExitCodeFor(findings) == expectedCode);
 

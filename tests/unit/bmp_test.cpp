@@ -52,31 +52,25 @@ std::string Pattern(std::size_t size) {
     return bytes;
 }
 
+// Keeps its bytes and records the sizes of the sequential reads.
 class StringSource final : public launcher::ByteSource {
 public:
-    explicit StringSource(std::string bytes) : bytes_(std::move(bytes)) {}
+    explicit StringSource(std::string bytes) : bytes_(std::move(bytes)), memory_(bytes_) {}
+    StringSource(const StringSource&) = delete;  // memory_ looks into bytes_
 
     bool ReadAt(std::uint32_t offset, void* buffer, std::size_t count) noexcept override {
-        position_ = offset;
-        return Copy(buffer, count);
+        return memory_.ReadAt(offset, buffer, count);
     }
     bool Read(void* buffer, std::size_t count) noexcept override {
         reads.push_back(count);
-        return Copy(buffer, count);
+        return memory_.Read(buffer, count);
     }
 
     std::vector<std::size_t> reads;  // the sequential reads only
 
 private:
-    bool Copy(void* buffer, std::size_t count) {
-        if (position_ > bytes_.size() || count > bytes_.size() - position_) return false;
-        std::memcpy(buffer, bytes_.data() + position_, count);
-        position_ += count;
-        return true;
-    }
-
     std::string bytes_;
-    std::size_t position_ = 0;
+    launcher::MemoryBytes memory_;
 };
 
 class VectorSink final : public launcher::PixelSink {

@@ -22,7 +22,10 @@ using namespace std::string_literals;
 class MemoryFiles final : public CollectionFiles {
 public:
     MemoryFiles(std::initializer_list<std::pair<std::string, std::string>> files) {
-        for (const auto& [path, bytes] : files) files_[Folded(path)] = bytes;
+        for (const auto& [path, bytes] : files) {
+            files_[Folded(path)] = bytes;
+            if (path.find('/') == std::string::npos) topNames_.push_back(path);
+        }
     }
 
     std::optional<std::string> Read(const std::string& path) const override {
@@ -31,6 +34,7 @@ public:
         return found->second;
     }
     bool Exists(const std::string& path) const override { return Read(path).has_value(); }
+    std::vector<std::string> TopNames() const override { return topNames_; }
 
 private:
     static std::string Folded(std::string path) {
@@ -38,6 +42,7 @@ private:
         return path;
     }
     std::map<std::string, std::string> files_;
+    std::vector<std::string> topNames_;
 };
 
 std::vector<std::string> Lines(const CollectionFiles& files, std::string_view switches = {}) {
@@ -95,7 +100,7 @@ TEST(CheckCollection, CleanCollectionHasNoFindings) {
               "LBTextColor=000000128", "SplashBMP=$CURRENTPATH$\\Pics\\Splash.bmp",
               "SplashWAV=$CURRENTPATH$\\chime.wav", "NumEntries=2", "AutoSelect=2", "[Entry1]",
               "Name=Editor", "InstallApp=$CURRENTPATH$\\editor\\setup.exe /q",
-              "InfoTxt=editor\\info.txt", "[Entry2]", "Separator=2,000000255"})},
+              "InfoTxt=$CURRENTPATH$\\editor\\info.txt", "[Entry2]", "Separator=2,000000255"})},
         {"pics/splash.bmp", Bmp({})},
         {"chime.wav", kWave},
         {"editor/setup.exe", "MZ"},
@@ -341,10 +346,10 @@ TEST(CheckCollection, FilesThatDoNotExist) {
                                           "InstallApp=\"disk 3\\setup.exe\" /s",
                                           "[Entry4]",
                                           "Name=Four",
-                                          "InstallApp=disk4\\setup /s",
+                                          "InstallApp=$CURRENTPATH$\\disk4\\setup /s",
                                           "[Entry5]",
                                           "Name=Five",
-                                          "InstallApp=disk 5\\setup.exe"})},
+                                          "InstallApp=$CURRENTPATH$\\disk 5\\setup.exe"})},
                     {"disk4/setup.exe", "MZ"},
                     {"disk 5/setup.exe", "MZ"}},
         {"launcher.ini:2: error: SplashBMP \"$CURRENTPATH$\\splash.bmp\" names splash.bmp, which "
@@ -384,8 +389,9 @@ TEST(CheckCollection, PictureNamesCommentedOutOrWithoutASplash) {
 }
 
 TEST(CheckCollection, SoundsThatAreNotWaveFiles) {
-    ExpectLines(MemoryFiles{{"launcher.ini", Ini({"[Options]", "SplashBMP=splash.bmp",
-                                                  "SplashWAV=riff.wav", "BackBMP=back.bmp"})},
+    ExpectLines(MemoryFiles{{"launcher.ini", Ini({"[Options]", "SplashBMP=$CURRENTPATH$\\splash.bmp",
+                                                  "SplashWAV=riff.wav",
+                                                  "BackBMP=$CURRENTPATH$\\back.bmp"})},
                             {"splash.bmp", Bmp({})},
                             {"back.bmp", Bmp({})},
                             {"riff.wav", "RIFF"}},
@@ -402,10 +408,12 @@ TEST(CheckCollection, PicturesTheLoaderRefuses) {
                     {"core.bmp", Bmp({.infoSize = 12})}},
         {"launcher.ini:2: error: SplashBMP \"true.bmp\" is refused by the loader: it has 24 bits "
          "per pixel, and only pictures with a palette (1, 4 or 8) load; the launcher shows "
-         "\"Splash Error\"; save it as a Windows BMP with 16 or 256 colours",
+         "\"Splash Error\"; convert it with ImageMagick: convert true.bmp -background white "
+         "-alpha remove -alpha off -colors 256 -type Palette -compress none BMP3:true.bmp",
          "launcher.ini:3: error: BackBMP \"core.bmp\" is refused by the loader: its header is 12 "
          "bytes, and only the 40-byte Windows 3 header is read; the launcher shows \"Background "
-         "BMP Error\"; save it as a Windows BMP with 16 or 256 colours"});
+         "BMP Error\"; convert it with ImageMagick: convert core.bmp -background white -alpha "
+         "remove -alpha off -colors 256 -type Palette -compress none BMP3:core.bmp"});
     ExpectLines(MemoryFiles{{"launcher.ini",
                              Ini({"[Options]", "SplashBMP=cut.bmp", "BackBMP=topdown.bmp"})},
                             {"cut.bmp", cut},
@@ -422,8 +430,9 @@ TEST(CheckCollection, PicturesTheLoaderRefuses) {
             {"photo.bmp", "\x89PNG\r\n\x1a\n" + std::string(100, '\0')},
             {"short.bmp", Bmp({.colorsUsed = 16, .tableEntries = 16})}},
         {"launcher.ini:2: error: SplashBMP \"photo.bmp\" is refused by the loader: it is not a BMP "
-         "picture; the launcher shows \"Splash Error\"; save it as a Windows BMP with 16 or 256 "
-         "colours",
+         "picture; the launcher shows \"Splash Error\"; convert it with ImageMagick: convert "
+         "photo.bmp -background white -alpha remove -alpha off -colors 256 -type Palette "
+         "-compress none BMP3:photo.bmp",
          "launcher.ini:3: error: BackBMP \"short.bmp\" is refused by the loader: its colour table "
          "has 16 colours, and the loader reads 256: the file ends before them; the launcher shows "
          "\"Background BMP Error\"; save it with a full colour table"});
@@ -449,6 +458,171 @@ TEST(CheckCollection, PicturesTheLoaderRefuses) {
                  "colour table has 16 colours, and the loader reads 256, so it takes its 40 x 25 "
                  "pixels (1000 bytes) from offset 1078, where the file has 40 bytes left; the "
                  "launcher shows \"Splash Error\"; save it with a full colour table"});
+}
+
+TEST(CheckCollection, TheConvertCommandNamesThePictureInTheCollection) {
+    ExpectLines(
+        MemoryFiles{{"launcher.ini", Ini({"[Options]", "SplashBMP=$CURRENTPATH$\\Pics\\True Colour.bmp"})},
+                    {"pics/true colour.bmp", Bmp({.bits = 24, .tableEntries = 0, .pixelBytes = 24})}},
+        {"launcher.ini:2: error: SplashBMP \"$CURRENTPATH$\\Pics\\True Colour.bmp\" is refused by "
+         "the loader: it has 24 bits per pixel, and only pictures with a palette (1, 4 or 8) load; "
+         "the launcher shows \"Splash Error\"; convert it with ImageMagick: convert \"Pics/True "
+         "Colour.bmp\" -background white -alpha remove -alpha off -colors 256 -type Palette "
+         "-compress none \"BMP3:Pics/True Colour.bmp\""});
+}
+
+TEST(CheckCollection, CommentsAfterAValueStayInTheValue) {
+    ExpectLines(
+        MemoryFiles{{"launcher.ini",
+                     Ini({"[Options]", "Caption=Demo ; the title",
+                          "LBLineFormat=$NAME$,50,L, ;$TEXT1$,50,R,", "NumEntries=1", "[Entry1]",
+                          "Name=Editor", "InstallApp=$CURRENTPATH$\\a.exe",
+                          "ClipboardText=OFF-1234 ; serial from the licence sheet",
+                          "Description=Tabbed\t; a note", "Text1=one;two"})},
+                    {"a.exe", "MZ"}},
+        {"launcher.ini:2: warning: Caption \"Demo ; the title\" keeps \" ; the title\" as part of "
+         "its value: comments are whole lines only; write \"Demo\" and put the comment on a line "
+         "of its own",
+         "launcher.ini:8: warning: ClipboardText \"OFF-1234 ; serial from the licence sheet\" "
+         "keeps \" ; serial from the licence sheet\" as part of its value: comments are whole "
+         "lines only; write \"OFF-1234\" and put the comment on a line of its own",
+         "launcher.ini:9: warning: Description \"Tabbed\\x09; a note\" keeps \"\\x09; a note\" as "
+         "part of its value: comments are whole lines only; write \"Tabbed\" and put the comment "
+         "on a line of its own"});
+}
+
+TEST(CheckCollection, UnquotedInstallersWithABackslashInTheirArguments) {
+    ExpectLines(
+        MemoryFiles{{"launcher.ini",
+                     Ini({"[Options]", "NumEntries=3", "[Entry1]", "Name=One",
+                          "InstallApp=$CURRENTPATH$\\setup\\setup.exe /log=c:\\temp\\setup.log",
+                          "[Entry2]", "Name=Two",
+                          "InstallApp=\"$CURRENTPATH$\\setup\\setup.exe\" /log=c:\\temp\\setup.log",
+                          "[Entry3]", "Name=Three", "InstallApp=setup.exe /dir=c:\\x"})},
+                    {"setup/setup.exe", "MZ"},
+                    {"setup.exe", "MZ"}},
+        {"launcher.ini:5: warning: InstallApp \"$CURRENTPATH$\\setup\\setup.exe /log=c:\\temp\\setup."
+         "log\" starts its installer in the launcher's current folder, not in its own: unquoted, "
+         "its folder is read up to the last \"\\\" of the whole line, arguments included, and "
+         "\"$CURRENTPATH$\\setup\\setup.exe /log=c:\\temp\" cannot be entered; quote the program: "
+         "write \"\\\"$CURRENTPATH$\\setup\\setup.exe\\\" /log=c:\\temp\\setup.log\""});
+}
+
+TEST(CheckCollection, RelativeNamesDependOnTheFolderTheLauncherStartsIn) {
+    ExpectLines(
+        MemoryFiles{{"launcher.ini",
+                     Ini({"[Options]", "SplashBMP=splash.bmp", "SplashWAV=sounds\\chime.wav",
+                          "BackBMP=.\\back.bmp", "NumEntries=3", "[Entry1]", "Name=One",
+                          "InfoTxt=info.txt", "InstallTxt=notes\\one.txt",
+                          "InstallApp=disk1\\setup.exe /q", "[Entry2]", "Name=Two",
+                          "InstallApp=setup.exe", "InfoTxt=big.txt", "[Entry3]", "Name=Three",
+                          "InstallApp=\"disk 2\\setup.exe\" /q"})},
+                    {"splash.bmp", Bmp({})},
+                    {"back.bmp", Bmp({})},
+                    {"sounds/chime.wav", kWave},
+                    {"info.txt", "x"},
+                    {"notes/one.txt", "x"},
+                    {"disk1/setup.exe", "MZ"},
+                    {"disk 2/setup.exe", "MZ"},
+                    {"setup.exe", "MZ"},
+                    {"big.txt", std::string(10241, 'x')}},
+        {"launcher.ini:2: warning: SplashBMP \"splash.bmp\" is a relative name, read from the "
+         "folder the launcher was started in: it is sure to be found only when that is the "
+         "launcher's own folder; write \"$CURRENTPATH$\\splash.bmp\"",
+         "launcher.ini:3: warning: SplashWAV \"sounds\\chime.wav\" is a relative name, read from "
+         "the folder the launcher was started in: it is sure to be found only when that is the "
+         "launcher's own folder; write \"$CURRENTPATH$\\sounds\\chime.wav\"",
+         "launcher.ini:4: warning: BackBMP \".\\back.bmp\" is a relative name, read from the "
+         "folder the launcher was started in: it is sure to be found only when that is the "
+         "launcher's own folder; write \"$CURRENTPATH$\\back.bmp\"",
+         "launcher.ini:8: warning: InfoTxt \"info.txt\" is a relative name, read from the folder "
+         "the launcher was started in: it is sure to be found only when that is the launcher's "
+         "own folder; write \"$CURRENTPATH$\\info.txt\"",
+         "launcher.ini:9: warning: InstallTxt \"notes\\one.txt\" is a relative name, read from "
+         "the folder the launcher was started in: it is sure to be found only when that is the "
+         "launcher's own folder; write \"$CURRENTPATH$\\notes\\one.txt\"",
+         "launcher.ini:10: warning: InstallApp \"disk1\\setup.exe /q\" is a relative name, read "
+         "from the folder the launcher was started in: it is sure to be found only when that is "
+         "the launcher's own folder; write \"$CURRENTPATH$\\disk1\\setup.exe /q\"",
+         // A bare program is found beside the launcher; a file with another problem has that one.
+         "launcher.ini:14: warning: InfoTxt \"big.txt\" is 10241 bytes long: the dialog shows "
+         "only the first 10240",
+         "launcher.ini:17: warning: InstallApp \"\\\"disk 2\\setup.exe\\\" /q\" is a relative name, "
+         "read from the folder the launcher was started in: it is sure to be found only when that "
+         "is the launcher's own folder; write \"\\\"$CURRENTPATH$\\disk 2\\setup.exe\\\" /q\""});
+}
+
+TEST(CheckCollection, ARenamedLauncherReadsTheSettingsOfItsOwnName) {
+    ExpectLines(MemoryFiles{{"menu.exe", "MZ"},
+                            {"dummy.exe", "MZ"},
+                            {"menu.ini", Ini({"[Options]", "SortList=yes"})}},
+                {"menu.ini: note: there is no launcher.ini, so this is checked as the settings "
+                 "file of menu.exe, the launcher renamed",
+                 "menu.ini:2: warning: SortList \"yes\" is read as 0, so it is off: a flag is on "
+                 "only when it is 1; write 1 or 0"});
+    // The launcher's name counts up to its first dot.
+    ExpectLines(MemoryFiles{{"menu.exe", "MZ"},
+                            {"menu.ini", Ini({"[Options]"})},
+                            {"Disc.Setup.EXE", "MZ"},
+                            {"disc.ini", Ini({"[Options]"})}},
+                {"launcher.ini: error: there is no launcher.ini, and more than one program has "
+                 "its settings file beside it: Disc.Setup.EXE reads disc.ini, menu.exe reads "
+                 "menu.ini; name the settings file to check instead of the folder"});
+    // A settings file named by /I= is the one read, whatever else is there.
+    ExpectLines(MemoryFiles{{"menu.exe", "MZ"}, {"menu.ini", Ini({"[Options]"})}},
+                {"demo.ini: error: there is no settings file: the launcher would show an empty "
+                 "list titled \"Brelvane\""},
+                "/I=demo.ini");
+}
+
+TEST(FormatSummary, CountsTheEntriesAndTheFilesNamed) {
+    const CheckResult two = Check(
+        MemoryFiles{{"launcher.ini",
+                     Ini({"[Options]", "BackBMP=$CURRENTPATH$\\back.bmp", "NumEntries=2",
+                          "[Entry1]", "Name=A", "InstallApp=$CURRENTPATH$\\Setup.exe /a",
+                          "[Entry2]", "Name=B", "InstallApp=$CURRENTPATH$\\setup.exe /b"})},
+                    {"back.bmp", Bmp({})},
+                    {"setup.exe", "MZ"}},
+        "");
+    EXPECT_EQ(two.findings.size(), 0u);
+    EXPECT_EQ(FormatSummary(two, "cd/"), "cd/launcher.ini: 2 entries, 2 files named, no problems");
+    const CheckResult one = Check(
+        MemoryFiles{{"launcher.ini", Ini({"[Options]", "NumEntries=1", "[Entry1]", "Name=A",
+                                          "InstallTxt=$CURRENTPATH$\\notes.txt"})},
+                    {"notes.txt", "x"}},
+        "");
+    EXPECT_EQ(FormatSummary(one, ""), "launcher.ini: 1 entry, 1 file named, no problems");
+}
+
+TEST(CheckCollection, ControlCharactersReachTheOutputEscaped) {
+    ExpectLines(MemoryFiles{{"launcher.ini", Ini({"[Options]", "[A\x1b[31mB]", "[A\x1b[31mB]",
+                                                  "[Del\x7f]"})}},
+                {"launcher.ini:2: warning: section [A\\x1b[31mB] is never read",
+                 "launcher.ini:3: warning: section [A\\x1b[31mB] appears again and is ignored: the "
+                 "one on line 2 wins; move its keys into the first one",
+                 "launcher.ini:4: warning: section [Del\\x7f] is never read"});
+    EXPECT_EQ(FormatFinding({"a\x1b.ini", 0, Severity::Error, "m\x0b", "h\x0c"}, "d\a/"),
+              "d\\x07/a\\x1b.ini: error: m\\x0b; h\\x0c");
+}
+
+TEST(CheckCollection, NumbersThatWrapRoundIn16Bits) {
+    ExpectLines(
+        MemoryFiles{{"launcher.ini",
+                     Ini({"[Options]", "NumEntries=65538", "AutoSelect=4294967297",
+                          "LBLineFormat=$NAME$,65636,L,", "[Entry1]", "Name=One",
+                          "InstallApp=$CURRENTPATH$\\a.exe", "LBLineFormat=$NAME$,$10064,L,",
+                          "[Entry2]", "Separator=65537,000000255"})},
+                    {"a.exe", "MZ"}},
+        {"launcher.ini:2: warning: NumEntries \"65538\" does not fit in 16 bits: the launcher "
+         "reads it as 2",
+         "launcher.ini:3: warning: AutoSelect \"4294967297\" does not fit in 16 bits: the launcher "
+         "reads it as 1",
+         "launcher.ini:4: warning: LBLineFormat column \"$NAME$,65636,L,\": its width \"65636\" "
+         "does not fit in 16 bits: the launcher reads it as 100",
+         "launcher.ini:8: warning: LBLineFormat column \"$NAME$,$10064,L,\": its width "
+         "\"$10064\" does not fit in 16 bits: the launcher reads it as 100",
+         "launcher.ini:10: warning: Separator \"65537,000000255\": its width \"65537\" does not "
+         "fit in 16 bits: the launcher reads it as 1"});
 }
 
 TEST(CheckCollection, TextFilesTheDialogsShowOnlyInPart) {

@@ -3,8 +3,6 @@
 // settings file as it was and leaves no process behind.
 #include <windows.h>
 
-#include <tlhelp32.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,9 +15,11 @@
 
 namespace {
 
+using wine_test::ChildrenOf;
 using wine_test::Collection;
 using wine_test::MessageBoxText;
 using wine_test::Program;
+using wine_test::Responds;
 using wine_test::Session;
 using wine_test::WaitForWindowWithCaption;
 using wine_test::WaitUntil;
@@ -32,25 +32,6 @@ DWORD Pid(Session& session) { return session.Process().ProcessId(); }
 void Press(const Session& session, int id) {
     PostMessageA(session.Window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                  reinterpret_cast<LPARAM>(session.Control(id)));
-}
-
-bool Responds(HWND window) {
-    DWORD_PTR result = 0;
-    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
-}
-
-// The processes still running that this one started.
-std::vector<DWORD> ChildrenOf(DWORD parent) {
-    std::vector<DWORD> children;
-    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE) return children;
-    PROCESSENTRY32 entry{};
-    entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
-        if (entry.th32ParentProcessID == parent && entry.th32ProcessID != parent)
-            children.push_back(entry.th32ProcessID);
-    CloseHandle(snapshot);
-    return children;
 }
 
 bool ProcessRuns(DWORD pid) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -221,46 +222,48 @@ const char kClipboardEntry[] =
 
 std::string Recorded(const Collection& collection) { return collection.Folder().ReadFile("recorded.txt"); }
 
-TEST(BusyClipboard, UserIsGivenTheTextAndTheInstallerStillStarts) {
-    Collection collection(kClipboardEntry);
-    collection.Folder().CopyProgram("install_recorder.exe", "setup.exe");
-    PutOnClipboard("another program's text");
-    Session session(collection.Exe());
-    ASSERT_NE(session.Window(), nullptr);
-    ClipboardHolder holder;
-    ASSERT_TRUE(holder.Held());
-    Press(session, IDC_INSTALL);
+// Install pressed while this test holds the clipboard open.
+class BusyClipboard : public testing::Test {
+protected:
+    void SetUp() override {
+        collection.Folder().CopyProgram("install_recorder.exe", "setup.exe");
+        PutOnClipboard("another program's text");
+        session.emplace(collection.Exe());
+        ASSERT_NE(session->Window(), nullptr);
+        holder.emplace();
+        ASSERT_TRUE(holder->Held());
+        Press(*session, IDC_INSTALL);
+    }
 
-    HWND box = WaitForWindowWithCaption(Pid(session), "Office");
+    Collection collection{kClipboardEntry};
+    std::optional<Session> session;
+    std::optional<ClipboardHolder> holder;
+};
+
+TEST_F(BusyClipboard, UserIsGivenTheTextAndTheInstallerStillStarts) {
+
+    HWND box = WaitForWindowWithCaption(Pid(*session), "Office");
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(MessageBoxText(box),
               "The text could not be put on the clipboard. Please type it in yourself where the "
               "installation program asks for it:\r\n\r\nABCD-1234");
-    holder.Release();
+    holder->Release();
     EXPECT_EQ(ClipboardText(), "another program's text");
     EXPECT_EQ(Recorded(collection), "") << "the installer starts after the message";
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_TRUE(WaitUntil([&] { return !Recorded(collection).empty(); }));
-    EXPECT_EQ(WaitForWindowWithCaption(Pid(session), "Office", 300), nullptr) << "no success notice after it";
+    EXPECT_EQ(WaitForWindowWithCaption(Pid(*session), "Office", 300), nullptr) << "no success notice after it";
 }
 
-TEST(BusyClipboard, TextGetsThereWhenTheClipboardIsFreedInTime) {
-    Collection collection(kClipboardEntry);
-    collection.Folder().CopyProgram("install_recorder.exe", "setup.exe");
-    PutOnClipboard("another program's text");
-    Session session(collection.Exe());
-    ASSERT_NE(session.Window(), nullptr);
-    ClipboardHolder holder;
-    ASSERT_TRUE(holder.Held());
-    Press(session, IDC_INSTALL);
+TEST_F(BusyClipboard, TextGetsThereWhenTheClipboardIsFreedInTime) {
     // The launcher stops answering while it waits for the clipboard.
     ASSERT_TRUE(WaitUntil([&] {
         DWORD_PTR result = 0;
-        return SendMessageTimeoutA(session.Window(), WM_NULL, 0, 0, SMTO_NORMAL, 50, &result) == 0;
+        return SendMessageTimeoutA(session->Window(), WM_NULL, 0, 0, SMTO_NORMAL, 50, &result) == 0;
     }, 5000, 5));
-    holder.Release();
+    holder->Release();
 
-    HWND notice = WaitForWindowWithCaption(Pid(session), "Office");
+    HWND notice = WaitForWindowWithCaption(Pid(*session), "Office");
     ASSERT_NE(notice, nullptr);
     EXPECT_EQ(MessageBoxText(notice), "The serial number is on the clipboard.");
     EXPECT_EQ(ClipboardText(), "ABCD-1234");

@@ -10,8 +10,11 @@
 
 namespace {
 
+using wine_test::ChildrenOf;
 using wine_test::Collection;
 using wine_test::MessageBoxText;
+using wine_test::PressKey;
+using wine_test::Responds;
 using wine_test::Session;
 using wine_test::WaitForWindowWithCaption;
 using wine_test::WaitUntil;
@@ -110,7 +113,7 @@ TEST(Install, CloseOnInstallEndsTheLauncherAfterTheStart) {
 
 TEST(Install, EnterAndDoubleClickDoWhatTheButtonDoes) {
     for (int way = 0; way < 2; ++way) {
-        SCOPED_TRACE(way == 0 ? "double click" : "command 1 from Enter");
+        SCOPED_TRACE(way == 0 ? "double click" : "Enter");
         Collection collection(std::string(kOneEntry) + "InstallApp=$CURRENTPATH$\\setup.exe\r\n");
         collection.Folder().CopyProgram("install_recorder.exe", "setup.exe");
         Session session(collection.Exe());
@@ -119,8 +122,8 @@ TEST(Install, EnterAndDoubleClickDoWhatTheButtonDoes) {
         if (way == 0)
             PostMessageA(session.Window(), WM_COMMAND, MAKEWPARAM(IDC_ENTRY_LIST, LBN_DBLCLK),
                          reinterpret_cast<LPARAM>(list));
-        else
-            PostMessageA(session.Window(), WM_COMMAND, IDOK, 0);
+        else  // the dialog manager turns it into the default button, Install
+            ASSERT_TRUE(PressKey(session.Window(), VK_RETURN));
         EXPECT_TRUE(WaitForRecord(collection, ""));
     }
 }
@@ -160,13 +163,15 @@ TEST(Install, AskFirstAndNoStopsSilently) {
         EXPECT_EQ(MessageBoxText(question), "\rDo you want to install this program ?\r ");
         PostMessageA(question, WM_COMMAND, answer, 0);
         ASSERT_TRUE(WaitUntil([&] { return !IsWindow(question); }));
-        if (answer == IDYES) {
+        // Once the launcher answers, the command is over: an installer it
+        // started either still runs as its child or has written its record.
+        ASSERT_TRUE(Responds(session.Window()));
+        const bool started = !ChildrenOf(Pid(session)).empty() || !Recorded(collection, "").empty();
+        EXPECT_EQ(started, answer == IDYES);
+        if (answer == IDYES)
             EXPECT_TRUE(WaitForRecord(collection, ""));
-        } else {
-            Sleep(500);  // give a wrongly started installer time to show itself
-            EXPECT_EQ(Recorded(collection, ""), "");
-            EXPECT_EQ(WaitForWindowWithCaption(Pid(session), "Execute Error", 200), nullptr);
-        }
+        else
+            EXPECT_EQ(WaitForWindowWithCaption(Pid(session), "Execute Error", 0), nullptr);
     }
 }
 
@@ -187,7 +192,7 @@ TEST(Install, NotesThenClipboardThenNoticeThenStart) {
     ASSERT_NE(notes, nullptr);
     EXPECT_EQ(WindowText(GetDlgItem(notes, IDC_NOTES_TEXT)), "Read this first.\r\nSecond line.");
     EXPECT_EQ(ClipboardText(CF_UNICODETEXT), "an older text") << "nothing set before the notes close";
-    PostMessageA(notes, WM_COMMAND, IDCANCEL, 0);  // Escape does not stop the installation
+    ASSERT_TRUE(PressKey(notes, VK_ESCAPE));  // Escape does not stop the installation
 
     HWND notice = WaitForWindowWithCaption(Pid(session), "Office");
     ASSERT_NE(notice, nullptr);
@@ -222,9 +227,9 @@ TEST(Install, NotesOnlyEntryShowsTheNotesAndNothingElse) {
     ASSERT_NE(notes, nullptr);
     PostMessageA(notes, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsWindow(notes); }));
-    Sleep(300);
+    ASSERT_TRUE(Responds(session.Window()));  // the command is over
     EXPECT_EQ(ClipboardText(CF_UNICODETEXT), "kept");
-    EXPECT_EQ(WaitForWindowWithCaption(Pid(session), "Execute Error", 200), nullptr);
+    EXPECT_EQ(WaitForWindowWithCaption(Pid(session), "Execute Error", 0), nullptr);
     EXPECT_TRUE(IsWindow(session.Window()));
 }
 
@@ -355,7 +360,7 @@ TEST(About, OpensFromTheHiddenButtonAndEscapeClosesIt) {
     PostMessageA(session.Window(), WM_COMMAND, IDC_ABOUT, 0);
     HWND about = WaitForWindowWithCaption(Pid(session), "About Brelvane");
     ASSERT_NE(about, nullptr);
-    PostMessageA(about, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(PressKey(about, VK_ESCAPE));
     EXPECT_TRUE(WaitUntil([&] { return !IsWindow(about); }));
     EXPECT_EQ(session.Close(), 0u);
 }

@@ -48,18 +48,22 @@ TEST(Startup, NoSettingsFileGivesDefaultCaptionAndEmptyList) {
 TEST(Startup, CloseEndsWithExitCodeZeroWhicheverWay) {
     struct Case {
         const char* how;
-        UINT msg;
+        UINT msg;  // posted to the window; 0 for a key
         WPARAM wParam;
+        UINT key;
     };
-    const Case cases[] = {{"WM_CLOSE", WM_CLOSE, 0},
-                          {"Close button", WM_COMMAND, IDC_CLOSE},
-                          {"Escape (command 2)", WM_COMMAND, IDCANCEL}};
+    const Case cases[] = {{"WM_CLOSE", WM_CLOSE, 0, 0},
+                          {"Close button", WM_COMMAND, IDC_CLOSE, 0},
+                          {"Escape", 0, 0, VK_ESCAPE}};  // the dialog manager makes it command 2
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         Collection collection("[Options]\r\nCaption=Closing\r\n");
         Session session(collection.Exe());
         ASSERT_NE(session.Window(), nullptr);
-        PostMessageA(session.Window(), c.msg, c.wParam, 0);
+        if (c.msg)
+            PostMessageA(session.Window(), c.msg, c.wParam, 0);
+        else
+            ASSERT_TRUE(wine_test::PressKey(session.Window(), c.key));
         EXPECT_EQ(session.Process().WaitForExit(), 0u);
     }
 }

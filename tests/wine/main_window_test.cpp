@@ -53,43 +53,52 @@ void ExpectMoved(const RECT& r, const RECT& base, int dx, int dy, int dw, int dh
     EXPECT_EQ(Height(r), Height(base) + dh);
 }
 
-// Percent scaling, truncated toward zero, worked out independently of the launcher.
-int Delta(int size, int percent) {
-    const int product = size * (percent - 100);
-    return product / 100;  // C++ division truncates toward zero
-}
+// The MAIN1 window as Wine shows it in the test prefix (96 dots per inch, its
+// stand-in for 8-point MS Sans Serif), frame and caption included.
+constexpr int kBaseWidth = 410;
+constexpr int kBaseHeight = 303;
 
 TEST(MainWindow, WidthScalingWidensTheListAndMovesInfoHalfAndCloseFully) {
     const Geometry base = Measure("");
-    for (int percent : {150, 75, 50, 300}) {
-        SCOPED_TRACE(percent);
-        const Geometry g = Measure("MainWindowWidth=" + std::to_string(percent) + "\r\n");
-        const int d = Delta(Width(base.window), percent);
-        EXPECT_EQ(Width(g.window), Width(base.window) + d);
-        EXPECT_EQ(Height(g.window), Height(base.window));
-        ExpectMoved(g.list, base.list, 0, 0, d, 0);
+    ASSERT_EQ(Width(base.window), kBaseWidth);
+    struct Case {
+        int percent;
+        int d;       // 410 pixels x (percent - 100) / 100, toward zero
+        int infoDx;  // half of d, toward zero
+    };
+    const Case cases[] = {{150, 205, 102}, {75, -102, -51}, {50, -205, -102}, {300, 820, 410}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        const Geometry g = Measure("MainWindowWidth=" + std::to_string(c.percent) + "\r\n");
+        EXPECT_EQ(Width(g.window), kBaseWidth + c.d);
+        EXPECT_EQ(Height(g.window), kBaseHeight);
+        ExpectMoved(g.list, base.list, 0, 0, c.d, 0);
         ExpectMoved(g.install, base.install, 0, 0, 0, 0);
-        ExpectMoved(g.info, base.info, d / 2, 0, 0, 0);
-        ExpectMoved(g.close, base.close, d, 0, 0, 0);
+        ExpectMoved(g.info, base.info, c.infoDx, 0, 0, 0);
+        ExpectMoved(g.close, base.close, c.d, 0, 0, 0);
         ExpectMoved(g.about, base.about, 0, 0, 0, 0);
     }
 }
 
 TEST(MainWindow, HeightScalingMovesTheButtonsAndTheListOrShortensIt) {
     const Geometry base = Measure("");
-    for (int percent : {120, 80}) {
-        SCOPED_TRACE(percent);
-        const Geometry g = Measure("MainWindowHeight=" + std::to_string(percent) + "\r\n");
-        const int d = Delta(Height(base.window), percent);
-        EXPECT_EQ(Height(g.window), Height(base.window) + d);
-        EXPECT_EQ(Width(g.window), Width(base.window));
-        if (d > 0)
-            ExpectMoved(g.list, base.list, 0, d, 0, 0);  // moved down, same height
+    ASSERT_EQ(Height(base.window), kBaseHeight);
+    struct Case {
+        int percent;
+        int d;  // 303 pixels x (percent - 100) / 100, toward zero
+    };
+    for (const Case& c : {Case{120, 60}, Case{80, -60}}) {
+        SCOPED_TRACE(c.percent);
+        const Geometry g = Measure("MainWindowHeight=" + std::to_string(c.percent) + "\r\n");
+        EXPECT_EQ(Height(g.window), kBaseHeight + c.d);
+        EXPECT_EQ(Width(g.window), kBaseWidth);
+        if (c.d > 0)
+            ExpectMoved(g.list, base.list, 0, c.d, 0, 0);  // moved down, same height
         else
-            ExpectMoved(g.list, base.list, 0, 0, 0, d);  // same top, shorter
-        ExpectMoved(g.install, base.install, 0, d, 0, 0);
-        ExpectMoved(g.info, base.info, 0, d, 0, 0);
-        ExpectMoved(g.close, base.close, 0, d, 0, 0);
+            ExpectMoved(g.list, base.list, 0, 0, 0, c.d);  // same top, shorter
+        ExpectMoved(g.install, base.install, 0, c.d, 0, 0);
+        ExpectMoved(g.info, base.info, 0, c.d, 0, 0);
+        ExpectMoved(g.close, base.close, 0, c.d, 0, 0);
         ExpectMoved(g.about, base.about, 0, 0, 0, 0);
     }
 }
@@ -205,6 +214,36 @@ TEST(EntryListColors, ItemsFillInTheirColoursAndTheListBackgroundMatches) {
     EXPECT_EQ(at(shot, client.right - 3, first.top + 3), navy) << "normal item";
     EXPECT_EQ(at(shot, client.right - 3, second.top + 3), yellow) << "selected item";
     EXPECT_EQ(at(shot, 3, client.bottom - 3), navy) << "list background below the last item";
+}
+
+// Every item is as high as an "X" in the list's own DC, which starts with the
+// system font, times the layout's type size over 8 points.
+TEST(EntryListItems, AreTheSystemFontsHeightScaledByTheLayout) {
+    struct Case {
+        const char* font;
+        int itemHeight;  // 16 x 8, 10, 12 or 18 / 8, toward zero
+    };
+    const Case cases[] = {{"1", 16}, {"2", 20}, {"3", 24}, {"4", 36}, {"7", 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.font);
+        Collection collection(std::string("[Options]\r\nMainWindowFont=") + c.font +
+                              "\r\nNumEntries=2\r\n[Entry1]\r\nName=One\r\n[Entry2]\r\nName=Two\r\n");
+        Session session(collection.Exe());
+        ASSERT_NE(session.Window(), nullptr);
+        HWND list = session.Control(IDC_ENTRY_LIST);
+        HDC dc = GetDC(list);
+        SIZE x{};
+        GetTextExtentPoint32A(dc, "X", 1, &x);
+        ReleaseDC(list, dc);
+        ASSERT_EQ(x.cy, 16) << "an X of Wine's system font in the test prefix";
+        for (WPARAM item : {0, 1}) {
+            SCOPED_TRACE(item);
+            EXPECT_EQ(SendMessageA(list, LB_GETITEMHEIGHT, item, 0), c.itemHeight);
+            RECT r{};
+            SendMessageA(list, LB_GETITEMRECT, item, reinterpret_cast<LPARAM>(&r));
+            EXPECT_EQ(r.bottom - r.top, c.itemHeight);
+        }
+    }
 }
 
 }  // namespace

@@ -573,7 +573,22 @@ ParsedTemplate ParseTemplate(Bytes bytes) {
 }
 
 constexpr std::uint16_t kNoId = 0xFFFF;  // -1: a static that code never addresses
-constexpr std::uint32_t kChild = WS_CHILD | WS_VISIBLE;
+
+// The control styles as the numbers stored in the file. All are WS_CHILD |
+// WS_VISIBLE (0x50000000); WS_GROUP is 0x20000 and WS_TABSTOP 0x10000.
+constexpr std::uint32_t kEntryList = 0x50A30061;      // + WS_BORDER, WS_VSCROLL, group, tab stop,
+                                                      // LBS_NOTIFY, LBS_OWNERDRAWVARIABLE, LBS_HASSTRINGS
+constexpr std::uint32_t kDefaultButton = 0x50030001;  // + group, tab stop, BS_DEFPUSHBUTTON
+constexpr std::uint32_t kButton = 0x50030000;         // + group, tab stop, BS_PUSHBUTTON
+constexpr std::uint32_t kAboutButton = 0x50020000;    // + group, BS_PUSHBUTTON, no tab stop
+constexpr std::uint32_t kLabel = 0x50020000;          // + group, SS_LEFT
+constexpr std::uint32_t kValue = 0x5002000C;          // + group, SS_LEFTNOWORDWRAP
+constexpr std::uint32_t kTextBox = 0x50B308C4;        // + WS_BORDER, both scroll bars, group, tab stop,
+                                                      // ES_MULTILINE, ES_AUTOVSCROLL, ES_AUTOHSCROLL, ES_READONLY
+constexpr std::uint32_t kHiddenCancel = 0x50000000;   // + BS_PUSHBUTTON, neither group nor tab stop
+constexpr std::uint32_t kCentred = 0x50020001;        // + group, SS_CENTER
+constexpr std::uint32_t kAboutOk = 0x50010001;        // + tab stop, BS_DEFPUSHBUTTON, no group
+constexpr std::uint32_t kIcon = 0x50000003;           // + SS_ICON
 
 struct Box {
     int x, y, cx, cy;
@@ -600,17 +615,16 @@ Template MainTemplate(const MainLayout& l) {
             l.dialog.y,
             l.dialog.cx,
             l.dialog.cy,
-            {control(101, "LISTBOX", "", l.list,
-                     kChild | WS_BORDER | WS_VSCROLL | WS_GROUP | WS_TABSTOP | LBS_NOTIFY |
-                         LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS),
-             control(1, "BUTTON", "Install", l.install,
-                     kChild | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON),
-             control(201, "BUTTON", "&Info...", l.info,
-                     kChild | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON),
-             control(2, "BUTTON", "Close", l.close, kChild | WS_GROUP | WS_TABSTOP | BS_PUSHBUTTON),
-             control(202, "BUTTON", "&About", l.about, kChild | WS_GROUP | BS_PUSHBUTTON)}};
+            {control(101, "LISTBOX", "", l.list, kEntryList),
+             control(1, "BUTTON", "Install", l.install, kDefaultButton),
+             control(201, "BUTTON", "&Info...", l.info, kButton),
+             control(2, "BUTTON", "Close", l.close, kButton),
+             control(202, "BUTTON", "&About", l.about, kAboutButton)}};
 }
 
+// The windows as they were designed, written out here rather than taken from
+// launcher.rc, so that a slip in either shows: positions and sizes in dialog
+// units of each template's font, the four main layouts differing only in those.
 std::vector<Template> Templates() {
     const MainLayout layouts[] = {
         {"MAIN1", 8, {44, 36, 231, 171}, {10, 10, 210, 128}, {10, 150, 40, 15},
@@ -625,17 +639,8 @@ std::vector<Template> Templates() {
     std::vector<Template> templates;
     for (const MainLayout& layout : layouts) templates.push_back(MainTemplate(layout));
 
-    constexpr std::uint32_t kLabel = kChild | WS_GROUP | SS_LEFT;
-    constexpr std::uint32_t kValue = kChild | WS_GROUP | SS_LEFTNOWORDWRAP;
-    constexpr std::uint32_t kTextBox = kChild | WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_GROUP |
-                                       WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL |
-                                       ES_AUTOHSCROLL | ES_READONLY;
-    constexpr std::uint32_t kOk = kChild | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON;
-    constexpr std::uint32_t kHiddenCancel = kChild | BS_PUSHBUTTON;
-    constexpr std::uint32_t kCentred = kChild | WS_GROUP | SS_CENTER;
-
     templates.push_back({"launcher.exe", "INFO", 0x80C800C0, "", "Info", 8, 18, 18, 239, 200,
-                         {{1, "BUTTON", "OK", 100, 180, 40, 15, kOk},
+                         {{1, "BUTTON", "OK", 100, 180, 40, 15, kDefaultButton},
                           {kNoId, "STATIC", "Name", 10, 10, 40, 8, kLabel},
                           {kNoId, "STATIC", ":", 50, 10, 5, 8, kLabel},
                           {101, "STATIC", "", 55, 10, 176, 8, kValue},
@@ -653,19 +658,19 @@ std::vector<Template> Templates() {
 
     templates.push_back({"launcher.exe", "INSTALLNOTES", 0x80C800C0, "", "Installation notes", 8,
                          15, 22, 239, 160,
-                         {{1, "BUTTON", "OK", 100, 140, 40, 15, kOk},
+                         {{1, "BUTTON", "OK", 100, 140, 40, 15, kDefaultButton},
                           {101, "EDIT", "", 10, 10, 220, 120, kTextBox},
                           {2, "BUTTON", "Cancel", -4, 296, 40, 16, kHiddenCancel}}});
 
     templates.push_back(
         {"launcher.exe", "ABOUT", 0x80C800C0, "", "About Brelvane", 8, 62, 25, 179, 202,
-         {{kNoId, "STATIC", "#100", 80, 10, 18, 20, kChild | SS_ICON},
+         {{kNoId, "STATIC", "#100", 80, 10, 18, 20, kIcon},
           {kNoId, "STATIC", "Brelvane", 5, 35, 170, 8, kCentred},
           {kNoId, "STATIC", "- A generic installation program launcher.", 5, 47, 170, 8,
            kCentred},
           {kNoId, "STATIC", "Free software, provided as is, without warranty.", 5, 71, 170, 8,
            kCentred},
-          {1, "BUTTON", "OK", 69, 182, 40, 15, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
+          {1, "BUTTON", "OK", 69, 182, 40, 15, kAboutOk},
           {kNoId, "STATIC",
            "Questions, ideas or a collection to show?\nWe would be glad to hear from you:", 5, 90,
            170, 20, kCentred},

@@ -15,6 +15,7 @@ namespace {
 using wine_test::Program;
 using wine_test::Session;
 using wine_test::TempFolder;
+using wine_test::VisibleWindows;
 using wine_test::WaitForWindowWithCaption;
 using wine_test::WaitUntil;
 using wine_test::WindowText;
@@ -56,27 +57,6 @@ public:
 private:
     TempFolder folder_{"dist"};
 };
-
-struct WindowsOf {
-    DWORD pid;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectVisible(HWND hwnd, LPARAM param) {
-    auto* search = reinterpret_cast<WindowsOf*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    if (pid == search->pid && IsWindowVisible(hwnd)) search->found.push_back(hwnd);
-    return TRUE;
-}
-
-// Every visible top-level window of the process: a message box about a
-// picture or a file would be one more.
-std::vector<HWND> VisibleWindows(DWORD pid) {
-    WindowsOf search{pid, {}};
-    EnumWindows(&CollectVisible, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
 
 // What the process shows instead, for the failure message: an error box's caption.
 std::string Captions(DWORD pid) {

@@ -172,8 +172,11 @@ TEST(Splash, SoundStartsOnceAfterThePictureAndStopsWithTheSplash) {
         if (c.sound) {
             ASSERT_TRUE(WaitUntil([&] { return SoundCalls(collection).size() >= 2; }));
             // Covering and uncovering repaints without restarting the sound.
-            RedrawWindow(splash, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-            Sleep(300);
+            // The update region empties when the repaint begins; the answer to
+            // a sent message comes after it has ended.
+            ASSERT_TRUE(RedrawWindow(splash, nullptr, nullptr, RDW_INVALIDATE));
+            ASSERT_TRUE(WaitUntil([&] { return !GetUpdateRect(splash, nullptr, FALSE); }));
+            ASSERT_TRUE(wine_test::Responds(splash));
             EXPECT_EQ(SoundCalls(collection),
                       (std::vector<std::string>{"(none) 0", "chime.wav 3"}));  // stop, then async + no default
         }

@@ -1,5 +1,7 @@
 #include "tests/wine/wine_driver.h"
 
+#include <tlhelp32.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -125,28 +127,31 @@ Program::~Program() {
 
 namespace {
 
-struct WindowSearch {
+struct WindowsOfProcess {
     DWORD pid;
-    const char* className;
-    HWND found;
+    std::vector<HWND> found;
 };
 
-BOOL CALLBACK MatchWindow(HWND hwnd, LPARAM param) {
-    auto* search = reinterpret_cast<WindowSearch*>(param);
+BOOL CALLBACK CollectVisible(HWND hwnd, LPARAM param) {
+    auto* search = reinterpret_cast<WindowsOfProcess*>(param);
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
-    if (pid != search->pid || !IsWindowVisible(hwnd)) return TRUE;
-    if (ClassNameOf(hwnd) != search->className) return TRUE;
-    search->found = hwnd;
-    return FALSE;
+    if (pid == search->pid && IsWindowVisible(hwnd)) search->found.push_back(hwnd);
+    return TRUE;
 }
 
 }  // namespace
 
-HWND Program::FindWindowOfClass(const char* className) const {
-    WindowSearch search{pid_, className, nullptr};
-    EnumWindows(&MatchWindow, reinterpret_cast<LPARAM>(&search));
+std::vector<HWND> VisibleWindows(DWORD pid) {
+    WindowsOfProcess search{pid, {}};
+    EnumWindows(&CollectVisible, reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+HWND Program::FindWindowOfClass(const char* className) const {
+    for (HWND window : VisibleWindows(pid_))
+        if (ClassNameOf(window) == className) return window;
+    return nullptr;
 }
 
 HWND Program::WaitForWindow(const char* className, DWORD timeoutMs, DWORD pollMs) const {
@@ -257,40 +262,67 @@ COLORREF ScreenCopy::At(int x, int y) const {
                    static_cast<std::size_t>(x - area_.left)];
 }
 
-namespace {
-
-struct CaptionSearch {
-    DWORD pid;
-    const std::string* caption;
-    HWND found;
-};
-
-BOOL CALLBACK MatchCaption(HWND hwnd, LPARAM param) {
-    auto* search = reinterpret_cast<CaptionSearch*>(param);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(hwnd, &pid);
-    if (pid != search->pid || !IsWindowVisible(hwnd)) return TRUE;
-    if (WindowText(hwnd) != *search->caption) return TRUE;
-    search->found = hwnd;
-    return FALSE;
-}
-
-}  // namespace
-
 HWND WaitForWindowWithCaption(DWORD pid, const std::string& caption, DWORD timeoutMs) {
-    CaptionSearch search{pid, &caption, nullptr};
+    HWND found = nullptr;
     WaitUntil(
         [&] {
-            EnumWindows(&MatchCaption, reinterpret_cast<LPARAM>(&search));
-            return search.found != nullptr;
+            for (HWND window : VisibleWindows(pid)) {
+                if (WindowText(window) != caption) continue;
+                found = window;
+                return true;
+            }
+            return false;
         },
         timeoutMs);
-    return search.found;
+    return found;
 }
 
 std::string MessageBoxText(HWND box) { return WindowText(GetDlgItem(box, 0xFFFF)); }
 
 int ListSelection(HWND list) { return static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0)); }
+
+bool Responds(HWND window) {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
+}
+
+std::vector<DWORD> ChildrenOf(DWORD parent) {
+    std::vector<DWORD> children;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return children;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+        if (entry.th32ParentProcessID == parent && entry.th32ProcessID != parent)
+            children.push_back(entry.th32ProcessID);
+    CloseHandle(snapshot);
+    return children;
+}
+
+HWND FocusIn(HWND window) {
+    HWND focus = nullptr;
+    const auto inWindow = [&] { return focus && (focus == window || IsChild(window, focus)); };
+    WaitUntil(
+        [&] {
+            GUITHREADINFO info{};
+            info.cbSize = sizeof info;
+            const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+            focus = GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+            return inWindow();
+        },
+        5000);
+    return inWindow() ? focus : nullptr;
+}
+
+bool PressKey(HWND window, UINT key) {
+    HWND focus = FocusIn(window);
+    if (!focus) return false;
+    // Repeat count 1 and the scan code; a release also has the previous-state
+    // and transition bits.
+    const LPARAM down = 1 | static_cast<LPARAM>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC)) << 16;
+    const LPARAM up = down | static_cast<LPARAM>(0xC0000000u);
+    return PostMessageA(focus, WM_KEYDOWN, key, down) && PostMessageA(focus, WM_KEYUP, key, up);
+}
 
 namespace {
 

@@ -71,6 +71,21 @@ std::string ClassNameOf(HWND hwnd);
 std::vector<ListItem> ListItems(HWND list);
 int ListSelection(HWND list);
 
+// The visible top-level windows of the process, in z order.
+std::vector<HWND> VisibleWindows(DWORD pid);
+// True once the window's thread has answered a sent message, so whatever it
+// was doing when the message was sent (a command, a paint) is over.
+bool Responds(HWND window);
+// The processes still running that this one started.
+std::vector<DWORD> ChildrenOf(DWORD parent);
+// The window, or the control of it, that has the keyboard focus of its
+// thread; nullptr when none has it within a few seconds.
+HWND FocusIn(HWND window);
+// A key pressed and released as the keyboard does it: posted to the control
+// with the focus, so the program's message loop sees it before the control.
+// False when nothing in the window has the focus.
+bool PressKey(HWND window, UINT key);
+
 // An 8-bit picture of one colour (0x00BBGGRR), with a 40-byte header.
 std::string SolidBmp(int width, int height, COLORREF color);
 
