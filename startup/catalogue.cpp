@@ -63,8 +63,9 @@ constexpr std::string_view kSortMark = "\a\a\a\a\a";
 
 // Whether key a (name a, the mark, the decimal position a) sorts before key
 // b, for names without code 7: the keys are compared as they would be
-// written out, without writing them.
-bool KeyBefore(std::string_view nameA, std::int32_t a, std::string_view nameB, std::int32_t b) {
+// written out, without writing them. Kept out of line: inlined into the
+// sort it would add kilobytes to the program for no time that shows.
+[[gnu::noinline]] bool KeyBefore(std::string_view nameA, std::int32_t a, std::string_view nameB, std::int32_t b) {
     const std::size_t common = std::min(nameA.size(), nameB.size());
     for (std::size_t i = 0; i < common; ++i) {
         if (nameA[i] != nameB[i]) {
