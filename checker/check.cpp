@@ -44,7 +44,7 @@ bool IsComment(const SettingsLine& line) {
 
 Checker::Checker(const CollectionFiles& files, std::string_view switches,
                  const AnsiCodePage& codePage)
-    : files_(files), codePage_(codePage) {
+    : files_(files, codePage), codePage_(codePage) {
     flags_ = ParseCommandLine(switches);
     paths_ = LocateSettingsFile(kStandInProgram, flags_);
 }
@@ -56,6 +56,7 @@ CheckResult Checker::Run() {
         const std::size_t firstOfFile = findings_.size();
         reader_ = SettingsReader::FromBytesKeepingUnicode(*bytes);
         lines_ = SettingsReader::ListLinesKeepingUnicode(*bytes);
+        files_.NamesFrom(reader_.Encoding());
         options_ = LoadOptions(reader_, paths_);
         IndexSections();
         ReportSettingsEncoding(*bytes);

@@ -55,6 +55,10 @@ struct AnsiCodePage {
     // unshowable, when not null, is set when some of the bytes stand for no
     // character the launcher could show.
     std::string (*toUtf8)(std::string_view ansi, bool* unshowable) = nullptr;
+    // Whether the files are looked up by names in UTF-8, so that the names an
+    // ANSI settings file writes are converted first (a wide file system's);
+    // otherwise they are looked up as the bytes written.
+    bool namesInUtf8 = false;
 };
 // Its undefined bytes (81, 8D, 8F, 90, 9D) become the control characters
 // U+0081 and so on, as the system's own table makes them, and are unshowable.

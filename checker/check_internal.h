@@ -80,6 +80,34 @@ struct Section {
     std::vector<const SettingsLine*> keys;
 };
 
+// The collection's files asked by the names the settings file writes, once
+// it is read: in its encoding, which the file system may not take.
+class SettingsNamedFiles final : public CollectionFiles {
+public:
+    SettingsNamedFiles(const CollectionFiles& files, const AnsiCodePage& codePage)
+        : files_(files), codePage_(codePage) {}
+
+    // Names asked before are the command line's and the folder's own.
+    void NamesFrom(TextEncoding settings) {
+        convert_ = settings == TextEncoding::Ansi && codePage_.namesInUtf8;
+    }
+
+    std::optional<std::string> Read(const std::string& path) const override {
+        return files_.Read(Converted(path));
+    }
+    bool Exists(const std::string& path) const override { return files_.Exists(Converted(path)); }
+    std::vector<std::string> TopNames() const override { return files_.TopNames(); }
+
+private:
+    std::string Converted(const std::string& path) const {
+        return convert_ ? codePage_.toUtf8(path, nullptr) : path;
+    }
+
+    const CollectionFiles& files_;
+    const AnsiCodePage& codePage_;
+    bool convert_ = false;
+};
+
 class Checker {
 public:
     Checker(const CollectionFiles& files, std::string_view switches, const AnsiCodePage& codePage);
@@ -175,7 +203,7 @@ private:
                         std::size_t start = 0);
     void CheckRelativeNames();
 
-    const CollectionFiles& files_;
+    SettingsNamedFiles files_;
     const AnsiCodePage& codePage_;
     CommandLineFlags flags_;
     StartupPaths paths_;

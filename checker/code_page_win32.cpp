@@ -1,6 +1,7 @@
 #include "checker/code_page_win32.h"
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <climits>
@@ -58,22 +59,14 @@ std::string SystemAnsiToUtf8(std::string_view ansi, bool* unshowable) {
     return Narrowed(wide, CP_UTF8);
 }
 
-}  // namespace
-
-AnsiCodePage SystemAnsiCodePage() {
-    return {"code page " + std::to_string(GetACP()), &SystemAnsiToUtf8};
-}
-
-std::string Utf8FromSystemAnsi(std::string_view ansi) { return SystemAnsiToUtf8(ansi, nullptr); }
-
-void WriteOutput(std::string_view utf8) {
-    const HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+void Write(std::string_view utf8, DWORD handle, std::FILE* stream) {
+    const HANDLE out = GetStdHandle(handle);
     DWORD mode = 0;
     if (out == nullptr || out == INVALID_HANDLE_VALUE || !GetConsoleMode(out, &mode)) {
-        std::fwrite(utf8.data(), 1, utf8.size(), stdout);
+        std::fwrite(utf8.data(), 1, utf8.size(), stream);
         return;
     }
-    std::fflush(stdout);
+    std::fflush(stream);
     const std::wstring wide = Widened(utf8, CP_UTF8, 0);
     // Old consoles refuse very long writes; a piece never ends inside a pair.
     constexpr std::size_t kPiece = 8192;
@@ -91,5 +84,25 @@ void WriteOutput(std::string_view utf8) {
         at += written;
     }
 }
+
+}  // namespace
+
+AnsiCodePage SystemAnsiCodePage() {
+    return {"code page " + std::to_string(GetACP()), &SystemAnsiToUtf8, true};
+}
+
+std::vector<std::string> Utf8Arguments() {
+    int count = 0;
+    LPWSTR* const wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    if (!wide) return arguments;
+    for (int i = 1; i < count; ++i) arguments.push_back(Narrowed(wide[i], CP_UTF8));
+    LocalFree(wide);
+    return arguments;
+}
+
+void WriteOutput(std::string_view utf8) { Write(utf8, STD_OUTPUT_HANDLE, stdout); }
+
+void WriteError(std::string_view utf8) { Write(utf8, STD_ERROR_HANDLE, stderr); }
 
 }  // namespace launcher

@@ -1,9 +1,10 @@
-// What collection-check.exe takes from the system: its ANSI code page, and a
-// console that wants its characters as UTF-16.
+// What collection-check.exe takes from the system: its ANSI code page, a
+// command line in UTF-16, and a console that wants its characters as UTF-16.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "checker/check.h"
 
@@ -14,11 +15,13 @@ namespace launcher {
 // does not come back as the same bytes, or one that becomes a C1 control.
 AnsiCodePage SystemAnsiCodePage();
 
-// The command line and the names of files come in the ANSI code page.
-std::string Utf8FromSystemAnsi(std::string_view ansi);
+// The arguments after the program's name, in UTF-8: the ANSI ones lose every
+// character the code page cannot spell, a folder's name among them.
+std::vector<std::string> Utf8Arguments();
 
 // A console shows UTF-8 written to it as its own code page's characters, so
 // it is given UTF-16; a file or a pipe gets the UTF-8 bytes.
 void WriteOutput(std::string_view utf8);
+void WriteError(std::string_view utf8);
 
 }  // namespace launcher

@@ -40,6 +40,26 @@ constexpr char kSeparator = '\\';
 constexpr char kSeparator = '/';
 #endif
 
+// Paths are UTF-8 here. Windows' file system is wide, and a path made from
+// a narrow string there would be read in the ANSI code page; natively the
+// bytes are the name.
+fs::path PathOf(const std::string& utf8) {
+#ifdef _WIN32
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+#else
+    return fs::path(utf8);
+#endif
+}
+
+std::string NameOf(const fs::path& path) {
+#ifdef _WIN32
+    const std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+#else
+    return path.string();
+#endif
+}
+
 // The collection's folder as the launcher's file system sees it: names
 // match whatever the case of A to Z, and "/" or "\" may part them.
 class FolderFiles final : public launcher::CollectionFiles {
@@ -69,7 +89,7 @@ public:
         std::error_code error;
         fs::directory_iterator it(root_, error);
         for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-            if (it->is_regular_file(error)) names.push_back(it->path().filename().string());
+            if (it->is_regular_file(error)) names.push_back(NameOf(it->path().filename()));
         }
         return names;
     }
@@ -102,10 +122,11 @@ private:
 
     static std::optional<fs::path> Child(const fs::path& folder, const std::string& name) {
         std::error_code error;
-        if (fs::exists(folder / name, error)) return folder / name;
+        const fs::path named = folder / PathOf(name);
+        if (fs::exists(named, error)) return named;
         fs::directory_iterator it(folder, error);
         for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-            if (launcher::EqualsIgnoringAsciiCase(it->path().filename().string(), name)) {
+            if (launcher::EqualsIgnoringAsciiCase(NameOf(it->path().filename()), name)) {
                 return it->path();
             }
         }
@@ -116,19 +137,9 @@ private:
     std::vector<std::string> assumed_;
 };
 
-// Names as the command line and the file system gave them, in UTF-8 as the
-// rest of the report is.
-std::string ShownName(const std::string& name) {
-#ifdef _WIN32
-    return launcher::Utf8FromSystemAnsi(name);
-#else
-    return name;
-#endif
-}
-
 std::string Shown(std::string path) {
     if (kSeparator != '/') std::replace(path.begin(), path.end(), '/', kSeparator);
-    return ShownName(path);
+    return path;
 }
 
 void Write(const std::string& text) {
@@ -136,6 +147,14 @@ void Write(const std::string& text) {
     launcher::WriteOutput(text);
 #else
     std::fwrite(text.data(), 1, text.size(), stdout);
+#endif
+}
+
+void WriteError(const std::string& text) {
+#ifdef _WIN32
+    launcher::WriteError(text);
+#else
+    std::fwrite(text.data(), 1, text.size(), stderr);
 #endif
 }
 
@@ -156,7 +175,7 @@ bool LooksLikeLauncherSwitch(std::string_view argument) {
 }
 
 int Usage(const std::string& problem) {
-    std::fprintf(stderr, "collection-check: %s\n%s", problem.c_str(), kUsage);
+    WriteError("collection-check: " + problem + "\n" + kUsage);
     return 2;
 }
 
@@ -193,7 +212,7 @@ bool ReadArgument(std::string_view argument, Arguments& arguments) {
         return false;
     } else if (LooksLikeLauncherSwitch(argument)) {
         AddSwitch(arguments, argument);
-    } else if (fs::exists(fs::path(std::string(argument)), error)) {
+    } else if (fs::exists(PathOf(std::string(argument)), error)) {
         if (arguments.target) {
             arguments.problem = "more than one collection named";
             return false;
@@ -210,9 +229,9 @@ bool ReadArgument(std::string_view argument, Arguments& arguments) {
     return true;
 }
 
-Arguments ReadArguments(int argc, char** argv) {
+Arguments ReadArguments(const std::vector<std::string>& given) {
     Arguments arguments;
-    for (int i = 1; i < argc && ReadArgument(argv[i], arguments); ++i) {
+    for (std::size_t i = 0; i < given.size() && ReadArgument(given[i], arguments); ++i) {
     }
     return arguments;
 }
@@ -227,14 +246,14 @@ struct Collection {
 std::optional<Collection> LocateCollection(Arguments& arguments) {
     Collection collection{arguments.target.value_or("."), ""};
     std::error_code error;
-    if (arguments.target && fs::is_regular_file(*arguments.target, error)) {
+    if (arguments.target && fs::is_regular_file(PathOf(*arguments.target), error)) {
         if (!launcher::ParseCommandLine(arguments.switches).SettingsFileName.empty()) {
             arguments.problem = "a settings file and /I= both name the settings";
             return std::nullopt;
         }
-        const fs::path file(*arguments.target);
-        collection.folder = file.has_parent_path() ? file.parent_path().string() : ".";
-        arguments.switches += " /I=" + file.filename().string();
+        const fs::path file = PathOf(*arguments.target);
+        collection.folder = file.has_parent_path() ? NameOf(file.parent_path()) : ".";
+        arguments.switches += " /I=" + NameOf(file.filename());
     }
     if (collection.folder != ".") {
         collection.prefix = collection.folder;
@@ -246,9 +265,8 @@ std::optional<Collection> LocateCollection(Arguments& arguments) {
 
 void Print(launcher::CheckResult result, const Arguments& arguments, const std::string& folder) {
     if (arguments.quiet) return;
-    const std::string prefix = ShownName(folder);
+    const std::string& prefix = folder;
     if (arguments.json) {
-        for (launcher::Finding& finding : result.findings) finding.file = ShownName(finding.file);
         Write(launcher::FormatJson(result.findings, prefix));
         return;
     }
@@ -266,21 +284,28 @@ void Print(launcher::CheckResult result, const Arguments& arguments, const std::
 }  // namespace
 
 int main(int argc, char** argv) {
-    Arguments arguments = ReadArguments(argc, argv);
+#ifdef _WIN32
+    // The narrow arguments are in the ANSI code page.
+    (void)argc;
+    (void)argv;
+    Arguments arguments = ReadArguments(launcher::Utf8Arguments());
+#else
+    Arguments arguments = ReadArguments(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+#endif
     if (arguments.help) {
         std::fputs(kUsage, stdout);
         return 0;
     }
     if (!arguments.problem.empty()) return Usage(arguments.problem);
     if (!arguments.missing.empty()) {
-        std::fprintf(stderr, "collection-check: there is no folder or settings file \"%s\"\n",
-                     arguments.missing.c_str());
+        WriteError("collection-check: there is no folder or settings file \"" + arguments.missing +
+                   "\"\n");
         return 2;
     }
     const std::optional<Collection> collection = LocateCollection(arguments);
     if (!collection) return Usage(arguments.problem);
 
-    FolderFiles files{fs::path(collection->folder)};
+    FolderFiles files{PathOf(collection->folder)};
     for (const std::string& path : arguments.assumed) files.Assume(path);
     const launcher::CheckResult result = launcher::Check(files, arguments.switches, CodePage());
     Print(result, arguments, collection->prefix);
