@@ -101,6 +101,10 @@ std::vector<std::string> Utf8Arguments() {
     return arguments;
 }
 
+std::wstring WideFromUtf8(std::string_view utf8) { return Widened(utf8, CP_UTF8, 0); }
+
+std::string Utf8FromWide(std::wstring_view wide) { return Narrowed(wide, CP_UTF8); }
+
 void WriteOutput(std::string_view utf8) { Write(utf8, STD_OUTPUT_HANDLE, stdout); }
 
 void WriteError(std::string_view utf8) { Write(utf8, STD_ERROR_HANDLE, stderr); }

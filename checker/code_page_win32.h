@@ -19,6 +19,11 @@ AnsiCodePage SystemAnsiCodePage();
 // character the code page cannot spell, a folder's name among them.
 std::vector<std::string> Utf8Arguments();
 
+// For std::filesystem, whose own conversions throw where these give U+FFFD:
+// invalid UTF-8, and a lone surrogate in a name the folder lists.
+std::wstring WideFromUtf8(std::string_view utf8);
+std::string Utf8FromWide(std::wstring_view wide);
+
 // A console shows UTF-8 written to it as its own code page's characters, so
 // it is given UTF-16; a file or a pipe gets the UTF-8 bytes.
 void WriteOutput(std::string_view utf8);

@@ -45,7 +45,7 @@ constexpr char kSeparator = '/';
 // bytes are the name.
 fs::path PathOf(const std::string& utf8) {
 #ifdef _WIN32
-    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+    return fs::path(launcher::WideFromUtf8(utf8));
 #else
     return fs::path(utf8);
 #endif
@@ -53,8 +53,7 @@ fs::path PathOf(const std::string& utf8) {
 
 std::string NameOf(const fs::path& path) {
 #ifdef _WIN32
-    const std::u8string utf8 = path.u8string();
-    return std::string(utf8.begin(), utf8.end());
+    return launcher::Utf8FromWide(path.native());
 #else
     return path.string();
 #endif
@@ -290,7 +289,8 @@ int main(int argc, char** argv) {
     (void)argv;
     Arguments arguments = ReadArguments(launcher::Utf8Arguments());
 #else
-    Arguments arguments = ReadArguments(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    Arguments arguments =
+        ReadArguments(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
 #endif
     if (arguments.help) {
         std::fputs(kUsage, stdout);

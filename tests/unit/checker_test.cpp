@@ -931,6 +931,40 @@ TEST(CheckCollection, ReadsInfoAndNotesTextsInTheirEncoding) {
 
 // Whatever the bytes of the files, each line and the JSON document are valid
 // UTF-8 and show the same texts.
+// A file system whose names are UTF-8 (the Win32 build's, which is wide) is
+// asked for an ANSI file's names in UTF-8; natively the bytes are the name.
+TEST(CheckCollection, AnsiNamesAreAskedForInUtf8WhereTheFileSystemWantsIt) {
+    const MemoryFiles files{
+        {"launcher.ini", Ini({"[Options]", "NumEntries=1", "[Entry1]", "Name=Notes",
+                              "InstallTxt=$CURRENTPATH$\\Caf\xE9.txt"})},
+        {"Caf\xC3\xA9.txt", "Read me."}};
+    const std::string encoding =
+        "launcher.ini:5: warning: this line is the first with bytes that are not UTF-8, so the "
+        "file is "s +
+        kAnsiWarning;
+    struct Case {
+        bool namesInUtf8;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {true, {encoding}},
+        {false,
+         {encoding, "launcher.ini:5: error: InstallTxt \"$CURRENTPATH$\\Caf\xC3\xA9.txt\" names "
+                    "caf\xC3\xA9.txt, which is not in the collection: the installation notes are "
+                    "empty"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.namesInUtf8);
+        AnsiCodePage codePage = Windows1252();
+        codePage.namesInUtf8 = c.namesInUtf8;
+        std::vector<std::string> lines;
+        for (const Finding& finding : CheckCollection(files, "", codePage)) {
+            lines.push_back(FormatFinding(finding, ""));
+        }
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
 TEST(FormatJson, IsValidUtf8ForEveryEncoding) {
     const std::string settings[] = {
         "[Options]\r\nCaption=Caf\xE9 ; \x81\x1B\r\n",

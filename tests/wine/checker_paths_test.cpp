@@ -76,7 +76,9 @@ std::string ReadAll(const std::wstring& path) {
     std::string bytes;
     char buffer[4096];
     DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+        bytes.append(buffer, read);
+    }
     CloseHandle(file);
     return bytes;
 }
@@ -113,7 +115,8 @@ CheckerRun Check(const Collection& collection, const std::wstring& arguments) {
     PROCESS_INFORMATION process{};
     CheckerRun run;
     // Without a console of its own (CREATE_NO_WINDOW) Wine gives it no output.
-    if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
+    if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                       nullptr, &startup, &process)) {
         CloseHandle(process.hThread);
         if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0) {
             GetExitCodeProcess(process.hProcess, &run.exitCode);
