@@ -262,9 +262,8 @@ std::optional<Collection> LocateCollection(Arguments& arguments) {
     return collection;
 }
 
-void Print(launcher::CheckResult result, const Arguments& arguments, const std::string& folder) {
+void Print(launcher::CheckResult result, const Arguments& arguments, const std::string& prefix) {
     if (arguments.quiet) return;
-    const std::string& prefix = folder;
     if (arguments.json) {
         Write(launcher::FormatJson(result.findings, prefix));
         return;
