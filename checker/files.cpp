@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -284,7 +285,8 @@ void Checker::CheckSound() {
     const std::optional<std::string> file =
         NamedFile(line, key, written, options_.SplashWAV, "the splash is silent");
     if (!file) return;
-    const std::optional<std::string> bytes = files_.Read(*file);
+    std::uint64_t size = 0;
+    const std::optional<std::string> bytes = files_.ReadStart(*file, 12, size);
     if (bytes && (bytes->size() < 12 || bytes->compare(0, 4, "RIFF") != 0 ||
                   bytes->compare(8, 4, "WAVE") != 0)) {
         Warn(line, said + " is not a WAVE file: the splash is silent");
@@ -295,7 +297,9 @@ void Checker::CheckTextFile(std::size_t line, std::string_view key, std::string_
                             std::string_view path, std::string_view consequence) {
     const std::optional<std::string> file = NamedFile(line, key, written, path, consequence);
     if (!file) return;
-    const std::optional<std::string> bytes = files_.Read(*file);
+    // The dialog reads no further than its limit.
+    std::uint64_t size = 0;
+    const std::optional<std::string> bytes = files_.ReadStart(*file, kTextFileLimit, size);
     if (!bytes) return;
     const std::string said = std::string(key) + " " + Quoted(written);
     const std::size_t nul = bytes->find('\0');
@@ -313,8 +317,8 @@ void Checker::CheckTextFile(std::size_t line, std::string_view key, std::string_
             break;
         }
     }
-    if (bytes->size() > kTextFileLimit) {
-        Warn(line, said + " is " + std::to_string(bytes->size()) +
+    if (size > kTextFileLimit) {
+        Warn(line, said + " is " + std::to_string(size) +
                        " bytes long: the dialog shows only the first " +
                        std::to_string(kTextFileLimit));
     }
@@ -411,10 +415,10 @@ void Checker::NoteIfRelative(std::size_t line, std::string_view key, std::string
 // Only on a line with nothing else wrong: a file that fails from the
 // collection's root fails from anywhere.
 void Checker::CheckRelativeNames() {
+    std::set<std::size_t> reported;
+    for (const Finding& finding : findings_) reported.insert(finding.line);
     for (const RelativeName& name : relativeNames_) {
-        const bool reported = std::any_of(findings_.begin(), findings_.end(),
-                                          [&](const Finding& f) { return f.line == name.line; });
-        if (reported) continue;
+        if (reported.contains(name.line)) continue;
         std::string_view below = std::string_view(name.written).substr(name.start);
         while (below.starts_with(".\\") || below.starts_with("./")) below.remove_prefix(2);
         Warn(name.line,

@@ -1,10 +1,13 @@
 // collection-check: the command line around CheckCollection, with the
 // collection's folder on disk behind CollectionFiles.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,13 +47,25 @@ public:
     explicit FolderFiles(fs::path root) : root_(std::move(root)) {}
 
     std::optional<std::string> Read(const std::string& path) const override {
+        std::uint64_t size = 0;
+        return ReadStart(path, SIZE_MAX, size);
+    }
+
+    // Sized once, so that a large file takes its size in memory, not twice that.
+    std::optional<std::string> ReadStart(const std::string& path, std::size_t most,
+                                         std::uint64_t& size) const override {
         const std::optional<fs::path> found = Find(path);
         std::error_code error;
         if (!found || !fs::is_regular_file(*found, error)) return std::nullopt;
+        size = fs::file_size(*found, error);
+        if (error) return std::nullopt;
         std::ifstream in(*found, std::ios::binary);
         if (!in) return std::nullopt;
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(size, most)), '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (in.bad()) return std::nullopt;
+        // The file may have shrunk since its size was taken.
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
         return bytes;
     }
 
@@ -232,9 +247,19 @@ void Print(launcher::CheckResult result, const Arguments& arguments, const std::
     }
 }
 
-}  // namespace
+// The Win32 build has no exceptions to catch: the handlers end the check
+// with one line in both builds, as a collection that cannot be read does.
+[[noreturn]] void OutOfMemory() {
+    std::fputs("collection-check: out of memory\n", stderr);
+    std::exit(2);
+}
 
-int main(int argc, char** argv) {
+[[noreturn]] void Stopped() {
+    std::fputs("collection-check: stopped by an internal error\n", stderr);
+    std::_Exit(2);
+}
+
+int Run(int argc, char** argv) {
     Arguments arguments = ReadArguments(argc, argv);
     if (arguments.help) {
         std::fputs(kUsage, stdout);
@@ -254,4 +279,12 @@ int main(int argc, char** argv) {
     const launcher::CheckResult result = launcher::Check(files, arguments.switches);
     Print(result, arguments, collection->prefix);
     return launcher::ExitCodeFor(result.findings);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::set_new_handler(&OutOfMemory);
+    std::set_terminate(&Stopped);
+    return Run(argc, argv);
 }

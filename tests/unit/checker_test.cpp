@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "startup/settings_reader.h"
 #include "startup/text.h"
 #include "tests/common/bmp_file.h"
 
@@ -763,6 +764,136 @@ TEST(FormatJson, EscapesTextsAndCountsEachSeverity) {
               "\"warnings\": 1, \"notes\": 0}\n");
     EXPECT_EQ(FormatJson({}, ""),
               "{\"findings\": [], \"errors\": 0, \"warnings\": 0, \"notes\": 0}\n");
+}
+
+TEST(CheckCollection, AnEntrysOwnFlagIsReadAfterThe16BitWrap) {
+    struct Case {
+        const char* value;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"1", {}},
+        {"0", {}},
+        {"", {}},  // the option decides
+        {"65537",
+         {"launcher.ini:6: warning: AskBeforeInstall \"65537\" in [Entry1] is read as 1, so it is "
+          "on: a flag is on only when it is 1; write 1 or 0"}},
+        {"65536",
+         {"launcher.ini:6: warning: AskBeforeInstall \"65536\" in [Entry1] is read as 0, so it is "
+          "off: a flag is on only when it is 1; write 1 or 0"}},
+        {"4294967297",
+         {"launcher.ini:6: warning: AskBeforeInstall \"4294967297\" in [Entry1] is read as 1, so "
+          "it is on: a flag is on only when it is 1; write 1 or 0"}},
+        {"2",
+         {"launcher.ini:6: warning: AskBeforeInstall \"2\" in [Entry1] is read as 2, so it is "
+          "off: a flag is on only when it is 1; write 1 or 0"}},
+        {"yes",
+         {"launcher.ini:6: warning: AskBeforeInstall \"yes\" in [Entry1] is read as 0, so it is "
+          "off: a flag is on only when it is 1; write 1 or 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string ask = "AskBeforeInstall="s + c.value;
+        ExpectLines(MemoryFiles{{"launcher.ini",
+                                 Ini({"[Options]", "NumEntries=1", "[Entry1]", "Name=A",
+                                      "InstallApp=$CURRENTPATH$\\a.exe", ask.c_str()})},
+                                {"a.exe", "MZ"}},
+                    c.expected);
+    }
+}
+
+// Files of any size without their bytes: what the checker asks of them.
+class SizedFiles final : public CollectionFiles {
+public:
+    struct File {
+        std::string bytes;
+        std::uint64_t size;  // as the file system says
+    };
+    explicit SizedFiles(std::map<std::string, File> files) : files_(std::move(files)) {}
+
+    std::optional<std::string> Read(const std::string& path) const override {
+        wholeReads_.push_back(path);
+        std::uint64_t size = 0;
+        return ReadStart(path, SIZE_MAX, size);
+    }
+    std::optional<std::string> ReadStart(const std::string& path, std::size_t most,
+                                         std::uint64_t& size) const override {
+        const auto found = files_.find(path);
+        if (found == files_.end()) return std::nullopt;
+        size = found->second.size;
+        return found->second.bytes.substr(0, most);
+    }
+    bool Exists(const std::string& path) const override { return files_.count(path) != 0; }
+    std::vector<std::string> TopNames() const override { return {}; }
+
+    mutable std::vector<std::string> wholeReads_;
+
+private:
+    std::map<std::string, File> files_;
+};
+
+TEST(CheckCollection, ASettingsFileBeyondTheLimitIsOneError) {
+    const std::string settings = Ini({"[Options]", "Caption=Big"});
+    const SizedFiles atLimit({{"launcher.ini", {settings, kMaxSettingsFileSize}}});
+    EXPECT_EQ(Lines(atLimit), std::vector<std::string>{});
+    const SizedFiles beyond({{"launcher.ini", {settings, kMaxSettingsFileSize + 1}}});
+    const std::vector<Finding> findings = CheckCollection(beyond, "");
+    EXPECT_EQ(Lines(beyond),
+              std::vector<std::string>{"launcher.ini: error: the settings file is " +
+                                       std::to_string(kMaxSettingsFileSize + 1) +
+                                       " bytes long, more than the " +
+                                       std::to_string(kMaxSettingsFileSize) +
+                                       " the launcher reads: it would show an empty list titled "
+                                       "\"Brelvane\""});
+    EXPECT_EQ(ExitCodeFor(findings), 2);
+}
+
+TEST(CheckCollection, TextsAndSoundsAreReadOnlyAsFarAsTheLauncherReadsThem) {
+    const std::string settings =
+        Ini({"[Options]", "SplashBMP=$CURRENTPATH$\\s.bmp", "SplashWAV=$CURRENTPATH$\\s.wav",
+             "NumEntries=1", "[Entry1]", "Name=A", "InfoTxt=$CURRENTPATH$\\huge.txt",
+             "InstallTxt=$CURRENTPATH$\\huge.txt", "InstallApp=$CURRENTPATH$\\a.exe"});
+    const std::string text = std::string(20000, 'x');
+    const SizedFiles files({{"launcher.ini", {settings, settings.size()}},
+                            {"s.bmp", {Bmp({}), Bmp({}).size()}},
+                            {"s.wav", {kWave + std::string(100, '\0'), 3'000'000'000}},
+                            {"huge.txt", {text, 3'000'000'000}},
+                            {"a.exe", {"MZ", 2}}});
+    EXPECT_EQ(Lines(files),
+              (std::vector<std::string>{
+                  "launcher.ini:7: warning: InfoTxt \"$CURRENTPATH$\\huge.txt\" is 3000000000 "
+                  "bytes long: the dialog shows only the first 10240",
+                  "launcher.ini:8: warning: InstallTxt \"$CURRENTPATH$\\huge.txt\" is 3000000000 "
+                  "bytes long: the dialog shows only the first 10240"}));
+    // Only the settings and the picture, which the launcher reads whole too.
+    EXPECT_EQ(files.wholeReads_, (std::vector<std::string>{"s.bmp"}));
+}
+
+TEST(CheckCollection, ListsTheFirstProblemLinesAndCountsTheRest) {
+    // Lines before the first section, unknown keys and sections never read
+    // share the budget; the keys the launcher reads are checked all the same.
+    // Names too long for a guess keep the test quick.
+    const std::string unknown = "Unknown" + std::string(60, 'x');
+    std::string settings = Ini({"early=1", "[Options]"});
+    for (std::size_t i = 0; i < kMaxProblemLines + 3; ++i) {
+        settings += unknown + std::to_string(i) + "=1\r\n";
+    }
+    settings += Ini({"SortList=2", "[Extra]"});
+    const std::vector<Finding> findings = CheckCollection(MemoryFiles{{"launcher.ini", settings}}, "");
+    ASSERT_EQ(findings.size(), kMaxProblemLines + 2);
+    EXPECT_EQ(FormatFinding(findings[0], ""),
+              "launcher.ini: warning: 5 more lines are never read or read otherwise than written: "
+              "only the first " + std::to_string(kMaxProblemLines) + " such lines are listed");
+    EXPECT_EQ(FormatFinding(findings[1], ""),
+              "launcher.ini:1: warning: line \"early=1\" is before the first section and is never "
+              "read");
+    // The last listed: the unknown key on line kMaxProblemLines + 1.
+    EXPECT_EQ(findings[kMaxProblemLines].line, kMaxProblemLines + 1);
+    EXPECT_TRUE(findings[kMaxProblemLines].message.ends_with("is not read in [Options]"));
+    EXPECT_EQ(FormatFinding(findings.back(), ""),
+              "launcher.ini:" + std::to_string(kMaxProblemLines + 6) +
+                  ": warning: SortList \"2\" is read as 2, so it is off: a flag is on only when "
+                  "it is 1; write 1 or 0");
 }
 
 }  // namespace
