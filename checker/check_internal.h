@@ -54,7 +54,12 @@ std::optional<long long> FullValue(std::string_view text);
 std::string ColorHint(std::string_view text);
 
 // Where a path the launcher would open lies in the collection (files.cpp).
+// Names are resolved as Windows resolves them: "\\" or "/" between them, the
+// last one without its trailing dots and blanks; case is the files' matter.
 std::optional<std::string> InCollection(std::string_view launcherPath, const StartupPaths& paths);
+// The device a path in the collection opens instead of a file ("COM1" for
+// "docs/com1.txt"), if any.
+std::optional<std::string> DeviceNamed(std::string_view path);
 
 // A key's name as the launcher's own list holds it. The checks name the keys
 // they branch on through these, so that a key the launcher stops reading

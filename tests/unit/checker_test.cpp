@@ -896,5 +896,73 @@ TEST(CheckCollection, ListsTheFirstProblemLinesAndCountsTheRest) {
                   "it is 1; write 1 or 0");
 }
 
+TEST(CheckCollection, NamesResolveAsWindowsOpensThem) {
+    // The last name loses its trailing dots and blanks; a device is no file.
+    ExpectLines(
+        MemoryFiles{{"launcher.ini",
+                     Ini({"[Options]", "NumEntries=3", "BackBMP=$CURRENTPATH$\\PICS/Back.bmp. .",
+                          "[Entry1]", "Name=A", "InfoTxt=$CURRENTPATH$\\readme.txt.",
+                          "InstallApp=$CURRENTPATH$\\setup.exe.", "[Entry2]", "Name=B",
+                          "InstallTxt=$CURRENTPATH$\\docs\\com1.txt", "[Entry3]", "Name=C",
+                          "InstallTxt=$CURRENTPATH$\\Aux .log"})},
+                    {"pics/back.bmp", Bmp({})},
+                    {"readme.txt", "Read me.\r\n"},
+                    {"setup.exe", "MZ"},
+                    {"docs/com1.txt", "x"}},
+        {"launcher.ini:10: error: InstallTxt \"$CURRENTPATH$\\docs\\com1.txt\" names the device "
+         "COM1, and the launcher reads files on a disk only: the installation notes are empty",
+         "launcher.ini:13: error: InstallTxt \"$CURRENTPATH$\\Aux .log\" names the device AUX, "
+         "and the launcher reads files on a disk only: the installation notes are empty"});
+}
+
+TEST(CheckCollection, CommandLinesTheSystemStartsNothingFrom) {
+    ExpectLines(
+        MemoryFiles{{"launcher.ini",
+                     Ini({"[Options]", "NumEntries=3", "[Entry1]", "Name=A",
+                          "InstallApp=\"$CURRENTPATH$\\setup.exe", "[Entry2]", "Name=B",
+                          "InstallApp=\"\" /q", "[Entry3]", "Name=C",
+                          "InstallApp= \"  \"$CURRENTPATH$\\setup.exe"})},
+                    {"setup.exe", "MZ"}},
+        {"launcher.ini:5: error: InstallApp \"\\\"$CURRENTPATH$\\setup.exe\" opens a quote that is "
+         "never closed: Install shows \"Execute Error\"; close the quote after the program's name",
+         "launcher.ini:8: error: InstallApp \"\\\"\\\" /q\" names no program between its quotes: "
+         "Install shows \"Execute Error\"",
+         "launcher.ini:11: error: InstallApp \"\\\"  \\\"$CURRENTPATH$\\setup.exe\" names no program "
+         "between its quotes: Install shows \"Execute Error\""});
+}
+
+TEST(CheckCollection, CompressionsWindowsDoesNotDrawAreErrors) {
+    // Run lengths of the picture's own depth draw; every other kind is refused.
+    struct Case {
+        std::uint16_t bits;
+        std::uint32_t compression;
+        bool refused;
+    };
+    for (const Case c : {Case{8, 1, false}, Case{4, 2, false}, Case{8, 2, true}, Case{4, 1, true},
+                         Case{8, 3, true}, Case{8, 4, true}, Case{8, 5, true}, Case{8, 9, true}}) {
+        SCOPED_TRACE(std::to_string(c.bits) + " bits, compression " + std::to_string(c.compression));
+        const std::size_t colours = std::size_t{1} << c.bits;
+        const MemoryFiles files{
+            {"launcher.ini", Ini({"[Options]", "BackBMP=$CURRENTPATH$\\c.bmp"})},
+            {"c.bmp", Bmp({.bits = c.bits, .compression = c.compression, .tableEntries = colours,
+                           .dataOffset = static_cast<std::uint32_t>(54 + 4 * colours)})}};
+        const std::vector<std::string> lines = Lines(files);
+        ASSERT_EQ(lines.size(), 1u);
+        if (c.refused) {
+            EXPECT_EQ(lines[0], "launcher.ini:2: error: BackBMP \"$CURRENTPATH$\\c.bmp\" has "
+                                "compression " + std::to_string(c.compression) +
+                                    ", which Windows does not draw at " + std::to_string(c.bits) +
+                                    " bits per pixel; the launcher shows \"Background BMP Error\"; " +
+                                    "convert it with ImageMagick: convert c.bmp -background white "
+                                    "-alpha remove -alpha off -colors 256 -type Palette -compress "
+                                    "none BMP3:c.bmp");
+        } else {
+            EXPECT_EQ(lines[0], "launcher.ini:2: warning: BackBMP \"$CURRENTPATH$\\c.bmp\" is "
+                                "compressed, and the loader reads it as if it were not; save it "
+                                "uncompressed");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace launcher
