@@ -35,6 +35,7 @@ public:
 using Brush = Owned<HBRUSH, &::DeleteObject>;
 using Bitmap = Owned<HBITMAP, &::DeleteObject>;
 using Pen = Owned<HPEN, &::DeleteObject>;
+using Font = Owned<HFONT, &::DeleteObject>;
 using GlobalBlock = Owned<HGLOBAL, &::GlobalFree>;
 using Library = Owned<HMODULE, &::FreeLibrary>;
 using KernelHandle = Owned<HANDLE, &::CloseHandle>;

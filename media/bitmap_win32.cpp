@@ -79,12 +79,24 @@ fw::Bitmap LoadBitmapFile(const std::string& fileName, std::int32_t& width,
                                      DIB_RGB_COLORS));
 }
 
-void PaintBitmap(HDC dc, HBITMAP bitmap, const RECT& destination) noexcept {
+void PaintBitmap(HDC dc, HBITMAP bitmap, const RECT& destination, int sourceWidth,
+                 int sourceHeight) noexcept {
     const fw::MemoryDC memory(dc);
     if (!memory) return;
     const fw::Selection selection(memory.Get(), bitmap);
-    BitBlt(dc, destination.left, destination.top, destination.right - destination.left,
-           destination.bottom - destination.top, memory.Get(), 0, 0, SRCCOPY);
+    const int width = destination.right - destination.left;
+    const int height = destination.bottom - destination.top;
+    if (width == sourceWidth && height == sourceHeight) {
+        BitBlt(dc, destination.left, destination.top, width, height, memory.Get(), 0, 0, SRCCOPY);
+        return;
+    }
+    const int oldMode = SetStretchBltMode(dc, HALFTONE);
+    POINT oldOrigin{};
+    SetBrushOrgEx(dc, 0, 0, &oldOrigin);  // HALFTONE leaves the brush origin undefined
+    StretchBlt(dc, destination.left, destination.top, width, height, memory.Get(), 0, 0,
+               sourceWidth, sourceHeight, SRCCOPY);
+    SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
+    if (oldMode) SetStretchBltMode(dc, oldMode);
 }
 
 }  // namespace launcher

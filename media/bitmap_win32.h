@@ -16,8 +16,10 @@ namespace launcher {
 fw::Bitmap LoadBitmapFile(const std::string& fileName, std::int32_t& width,
                           std::int32_t& height) noexcept;
 
-// Copies the bitmap, from its top left corner, into the destination rectangle
-// of dc, at the bitmap's own scale for now.
-void PaintBitmap(HDC dc, HBITMAP bitmap, const RECT& destination) noexcept;
+// Copies the sourceWidth x sourceHeight pixels at the bitmap's top left corner
+// into the destination rectangle of dc: pixel for pixel when the sizes match,
+// else stretched with HALFTONE (averaged, not dropped rows and columns).
+void PaintBitmap(HDC dc, HBITMAP bitmap, const RECT& destination, int sourceWidth,
+                 int sourceHeight) noexcept;
 
 }  // namespace launcher

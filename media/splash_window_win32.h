@@ -36,6 +36,8 @@ protected:
 private:
     SplashWindow(const SplashSettings& settings, fw::Bitmap bitmap, std::int32_t width,
                  std::int32_t height) noexcept;
+    // Resizes the window to the picture at this DPI, centred in `around`.
+    void FollowDpi(int dpi, const RECT& around) noexcept;
     void Paint() noexcept;
     void StartSplashSound() noexcept;
 
@@ -43,6 +45,7 @@ private:
     fw::Bitmap bitmap_;
     std::int32_t bitmapWidth_;
     std::int32_t bitmapHeight_;
+    int dpi_ = 96;  // the window's, once it exists
     SplashClock clock_;
     UINT_PTR timer_ = 0;
     bool soundPending_;

@@ -1,6 +1,8 @@
 #include "ui/color_list_dialog_win32.h"
 
+#include "framework/dpi.h"
 #include "framework/handles.h"
+#include "media/dpi_scale.h"
 #include "ui/layout.h"
 
 namespace launcher {
@@ -54,9 +56,26 @@ void ColorListDialog::MeasureItem(MEASUREITEMSTRUCT& measure) noexcept {
         const fw::ClientDC dc(GetDlgItem(Handle(), listId_));
         SIZE extent{};
         GetTextExtentPoint32A(dc.Get(), "X", 1, &extent);
-        itemHeight_ = static_cast<UINT>(ListItemHeight(extent.cy, mainWindowFont_));
+        // That font is made for the system's DPI; a monitor of another DPI
+        // gets it in proportion.
+        const int dpi = listDpi_ ? listDpi_ : fw::WindowDpi(Handle());
+        const int textHeight = RescaleDpi(extent.cy, fw::SystemDpi(), dpi);
+        itemHeight_ = static_cast<UINT>(ListItemHeight(textHeight, mainWindowFont_));
     }
     measure.itemHeight = itemHeight_;
+}
+
+void ColorListDialog::RemeasureItems(int dpi) noexcept {
+    listDpi_ = dpi;
+    itemHeight_ = 0;
+    MEASUREITEMSTRUCT measure{};
+    MeasureItem(measure);
+    HWND list = GetDlgItem(Handle(), listId_);
+    // A list of items of their own heights takes the new height item by item.
+    const auto count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i)
+        SendMessageA(list, LB_SETITEMHEIGHT, static_cast<WPARAM>(i), static_cast<LPARAM>(itemHeight_));
+    InvalidateRect(list, nullptr, TRUE);
 }
 
 void ColorListDialog::DrawItem(const DRAWITEMSTRUCT& draw) noexcept {

@@ -35,6 +35,9 @@ protected:
 
     int ListId() const noexcept { return listId_; }
 
+    // Measures the items again for a list now drawn at `dpi`, and redraws them.
+    void RemeasureItems(int dpi) noexcept;
+
 private:
     void MeasureItem(MEASUREITEMSTRUCT& measure) noexcept;
     void DrawItem(const DRAWITEMSTRUCT& draw) noexcept;
@@ -45,6 +48,7 @@ private:
     fw::Brush selectedBackBrush_;
     fw::Brush backBrush_;
     UINT itemHeight_ = 0;  // 0 until the first item is measured
+    int listDpi_ = 0;      // 0 until a DPI change: the window's own
 };
 
 }  // namespace launcher

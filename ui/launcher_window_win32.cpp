@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "framework/dpi.h"
 #include "framework/handles.h"
 #include "framework/modal_dialog.h"
 #include "icons/icon_ids.h"
 #include "media/bitmap_win32.h"
+#include "media/dpi_scale.h"
 #include "ui/dialogs_win32.h"
 #include "ui/install.h"
 #include "ui/install_win32.h"
@@ -64,7 +66,10 @@ fw::ListBox LauncherWindow::EntryList() const noexcept {
 bool LauncherWindow::SetUp() noexcept {
     if (!ColorListDialog::SetUp()) return false;
     Ctl3dListBox(GetDlgItem(Handle(), IDC_ENTRY_LIST)).SetUp();
+    FitLayoutToDpi();
     ScaleAndCentre();
+    RememberLayout();
+    fw::TakeOverDpiChanges(Handle());
     HMENU systemMenu = GetSystemMenu(Handle(), FALSE);
     InsertMenuA(systemMenu, static_cast<UINT>(-1), MF_SEPARATOR | MF_BYPOSITION, 0, nullptr);
     InsertMenuA(systemMenu, static_cast<UINT>(-1), MF_BYPOSITION | MF_STRING, IDM_ABOUT,
@@ -76,6 +81,121 @@ bool LauncherWindow::SetUp() noexcept {
     UpdateInstallCaption();
     UpdateButtonStates();
     return true;
+}
+
+namespace {
+
+// The font's base units as the dialog manager measures them: the average
+// width of the 52 letters, rounded, and the cell height.
+SIZE BaseUnitsOf(HDC dc, HFONT font) noexcept {
+    const fw::Selection selection(dc, font);
+    TEXTMETRICA metrics{};
+    SIZE letters{};
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    if (!GetTextMetricsA(dc, &metrics) || !GetTextExtentPoint32A(dc, kLetters, 52, &letters))
+        return {};
+    return {(letters.cx / 26 + 1) / 2, metrics.tmHeight};
+}
+
+}  // namespace
+
+// The base units the template's font has at 96 DPI; empty when they cannot
+// be told, or when measuring the font as it is now does not give the dialog
+// manager's own figures (then the measure is not the manager's).
+SIZE LauncherWindow::DesignBaseUnits() const noexcept {
+    const auto current = reinterpret_cast<HFONT>(SendMessageA(Handle(), WM_GETFONT, 0, 0));
+    LOGFONTA font{};
+    if (!current || !GetObjectA(current, sizeof font, &font) || font.lfHeight >= 0) return {};
+    RECT units{0, 0, 4, 8};
+    MapDialogRect(Handle(), &units);
+    const fw::ClientDC dc(Handle());
+    if (!dc) return {};
+    const SIZE now = BaseUnitsOf(dc.Get(), current);
+    if (now.cx != units.right || now.cy != units.bottom) return {};
+    // The manager made the height from the template's point size at this DPI.
+    const int points = MulDivRounded(-font.lfHeight, 72, dpi_);
+    font.lfHeight = -MulDivRounded(points, kDesignDpi, 72);
+    const fw::Font design(CreateFontIndirectA(&font));
+    if (!design) return {};
+    return BaseUnitsOf(dc.Get(), design.Get());
+}
+
+// The font's metrics do not grow in step with the DPI, so neither does the
+// template's layout: every control goes where it lies at 96 DPI, scaled, so
+// a background picture drawn for 96 DPI stays where the author put it.
+void LauncherWindow::FitLayoutToDpi() noexcept {
+    dpi_ = fw::WindowDpi(Handle());
+    if (dpi_ == kDesignDpi) return;
+    const SIZE design = DesignBaseUnits();
+    if (design.cx <= 0 || design.cy <= 0) return;
+    RECT units{0, 0, 4, 8};
+    MapDialogRect(Handle(), &units);
+    const SIZE now{units.right, units.bottom};
+    auto across = [&](int pixels) { return DesignLengthAtDpi(pixels, now.cx, design.cx, 4, kDesignDpi); };
+    auto down = [&](int pixels) { return DesignLengthAtDpi(pixels, now.cy, design.cy, 8, kDesignDpi); };
+    for (HWND control = GetWindow(Handle(), GW_CHILD); control;
+         control = GetWindow(control, GW_HWNDNEXT)) {
+        RECT r;
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&r), 2);
+        const int left = across(r.left);
+        const int top = down(r.top);
+        const int right = left + across(r.right - r.left);
+        const int bottom = top + down(r.bottom - r.top);
+        const int x = ScaleToDpi(left, dpi_);
+        const int y = ScaleToDpi(top, dpi_);
+        MoveWindow(control, x, y, ScaleToDpi(right, dpi_) - x, ScaleToDpi(bottom, dpi_) - y, FALSE);
+    }
+    RECT client;
+    GetClientRect(Handle(), &client);
+    RECT frame{0, 0, ScaleToDpi(across(client.right), dpi_), ScaleToDpi(down(client.bottom), dpi_)};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongA(Handle(), GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongA(Handle(), GWL_EXSTYLE)));
+    RECT r;
+    GetWindowRect(Handle(), &r);
+    MoveWindow(Handle(), r.left, r.top, frame.right - frame.left, frame.bottom - frame.top, FALSE);
+}
+
+void LauncherWindow::RememberLayout() noexcept {
+    layoutDpi_ = dpi_;
+    layout_.clear();
+    for (HWND control = GetWindow(Handle(), GW_CHILD); control;
+         control = GetWindow(control, GW_HWNDNEXT)) {
+        RECT r;
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&r), 2);
+        layout_.push_back({control, r});
+    }
+    const auto font = reinterpret_cast<HFONT>(SendMessageA(Handle(), WM_GETFONT, 0, 0));
+    hasLayoutFont_ = font && GetObjectA(font, sizeof layoutFont_, &layoutFont_) != 0;
+}
+
+// The window takes the rectangle the system suggests; the controls, their
+// font and the list's lines follow the DPI; the picture is drawn at it.
+void LauncherWindow::FollowDpi(int dpi, const RECT& suggested) noexcept {
+    if (dpi <= 0) return;
+    dpi_ = dpi;
+    SetWindowPos(Handle(), nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    auto scale = [&](LONG length) { return RescaleDpi(length, layoutDpi_, dpi); };
+    for (const PlacedControl& placed : layout_) {
+        const RECT& r = placed.rect;
+        const int x = scale(r.left);
+        const int y = scale(r.top);
+        MoveWindow(placed.control, x, y, scale(r.right) - x, scale(r.bottom) - y, FALSE);
+    }
+    if (hasLayoutFont_) {
+        LOGFONTA font = layoutFont_;
+        font.lfHeight = scale(font.lfHeight);
+        fw::Font made(CreateFontIndirectA(&font));
+        if (made) {
+            for (const PlacedControl& placed : layout_)
+                SendMessageA(placed.control, WM_SETFONT, reinterpret_cast<WPARAM>(made.Get()), FALSE);
+            font_ = std::move(made);  // the old one only now, when no control uses it
+        }
+    }
+    RemeasureItems(dpi);
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void LauncherWindow::ScaleAndCentre() noexcept {
@@ -181,13 +301,17 @@ void LauncherWindow::DrawItemText(HDC dc, int itemIndex, const RECT& item, bool 
     // LB_ERR's low word is -1, which names no entry.
     const LaunchEntry* entry = catalogue_.At(static_cast<std::int16_t>(LOWORD(data)));
     if (!entry) return;
-    DrawLineLayout(dc, LayOutLine(*entry, options_.LBLineFormat, options_.LBTextColor, ToItemRect(item)),
+    DrawLineLayout(dc,
+                   LayOutLine(*entry, options_.LBLineFormat, options_.LBTextColor, ToItemRect(item), dpi_),
                    selected);
 }
 
 void LauncherWindow::PaintBackground() noexcept {
     const fw::PaintDC paint(Handle());
-    PaintBitmap(paint.Get(), background_.Get(), {0, 0, LOWORD(bitmapWidth_), LOWORD(bitmapHeight_)});
+    const int width = LOWORD(bitmapWidth_);
+    const int height = LOWORD(bitmapHeight_);
+    PaintBitmap(paint.Get(), background_.Get(), {0, 0, ScaleToDpi(width, dpi_), ScaleToDpi(height, dpi_)},
+                width, height);
 }
 
 std::optional<LRESULT> LauncherWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
@@ -198,6 +322,9 @@ std::optional<LRESULT> LauncherWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM
     case WM_PAINT:
         if (!background_) break;
         PaintBackground();
+        return 0;
+    case WM_DPICHANGED:
+        FollowDpi(fw::DpiOf(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_CTLCOLORDLG: {
         std::optional<LRESULT> result = ColorListDialog::OnMessage(msg, wParam, lParam);

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "framework/handles.h"
 #include "framework/list_box.h"
@@ -34,6 +35,10 @@ protected:
 
 private:
     fw::ListBox EntryList() const noexcept;
+    void FitLayoutToDpi() noexcept;
+    SIZE DesignBaseUnits() const noexcept;
+    void RememberLayout() noexcept;
+    void FollowDpi(int dpi, const RECT& suggested) noexcept;
     void ScaleAndCentre() noexcept;
     void MoveControl(int id, int dx, int dy, int dw, int dh) noexcept;
     void FillEntryList() noexcept;
@@ -52,6 +57,18 @@ private:
     fw::Brush backgroundBrush_;
     std::int32_t bitmapWidth_ = 0;
     std::int32_t bitmapHeight_ = 0;
+    int dpi_ = 96;  // the window's
+    // Where the controls were after set-up, and at which DPI: each DPI change
+    // scales from here, so nothing drifts by a pixel per change.
+    struct PlacedControl {
+        HWND control;
+        RECT rect;
+    };
+    std::vector<PlacedControl> layout_;
+    int layoutDpi_ = 96;
+    LOGFONTA layoutFont_{};
+    bool hasLayoutFont_ = false;
+    fw::Font font_;  // the dialog's font remade for a new DPI; the controls use it
 };
 
 }  // namespace launcher

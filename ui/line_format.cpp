@@ -109,12 +109,12 @@ void ForEachColumn(std::string_view format, Visit&& visit) {
 }
 
 std::optional<SeparatorRule> RuleFor(const std::string& separator, Color optionTextColor,
-                                     ItemRect item) {
+                                     ItemRect item, int dpi) {
     const SeparatorReading reading = ReadSeparator(separator);
     if (!reading.draws) return std::nullopt;
 
     SeparatorRule rule;
-    rule.width = reading.width.value;
+    rule.width = static_cast<std::int16_t>(ScaleLineWidth(reading.width.value, dpi));
     rule.color = reading.color == kColorNotSet ? optionTextColor : reading.color;
     rule.fromX = item.left - 10;
     rule.toX = item.right + 10;
@@ -122,10 +122,11 @@ std::optional<SeparatorRule> RuleFor(const std::string& separator, Color optionT
     return rule;
 }
 
-void LayOutColumns(const LaunchEntry& entry, std::string_view format, ItemRect item,
+void LayOutColumns(const LaunchEntry& entry, std::string_view format, ItemRect item, int dpi,
                    std::vector<LineColumn>& columns) {
-    const auto available = static_cast<std::int16_t>(item.right - item.left - 4);
-    std::int16_t x = 2;
+    const int margin = ScaleToDpi(2, dpi);
+    const auto available = static_cast<std::int16_t>(item.right - item.left - 2 * margin);
+    auto x = static_cast<std::int16_t>(margin);
 
     ForEachColumn(format, [&](const std::string&, const ColumnFields& fields) {
         const IntConversion percent = TextToInt(fields.width);
@@ -194,16 +195,16 @@ SeparatorReading ReadSeparator(std::string_view separator) {
 }
 
 LineLayout LayOutLine(const LaunchEntry& entry, std::string_view optionFormat,
-                      Color optionTextColor, ItemRect item) {
+                      Color optionTextColor, ItemRect item, int dpi) {
     LineLayout layout;
     if (!entry.Separator.empty()) {
-        layout.separator = RuleFor(entry.Separator, optionTextColor, item);
+        layout.separator = RuleFor(entry.Separator, optionTextColor, item, dpi);
         return layout;
     }
     // The entry's format is used as read: one of blanks only still counts as its own.
     const std::string_view format =
         entry.LBLineFormat.empty() ? optionFormat : std::string_view(entry.LBLineFormat);
-    LayOutColumns(entry, format, item, layout.columns);
+    LayOutColumns(entry, format, item, dpi, layout.columns);
     return layout;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "media/dpi_scale.h"
 #include "startup/catalogue.h"
 #include "startup/text.h"
 
@@ -40,7 +41,7 @@ struct LineColumn {
 inline constexpr std::int16_t kMaxSeparatorWidth = 10;
 
 struct SeparatorRule {
-    std::int16_t width = 1;  // pen width, 1 to 10
+    std::int16_t width = 1;  // pen width: 1 to 10 at 96 DPI, more on denser screens
     // kColorNotSet: the system's window text colour, which only the glue can ask for.
     Color color = kColorNotSet;
     int fromX = 0;  // the rule runs 10 pixels past both sides of the item
@@ -92,7 +93,8 @@ SeparatorReading ReadSeparator(std::string_view separator);
 
 // The entry's own LBLineFormat, else optionFormat; a separator entry ignores
 // both. optionTextColor colours a separator that has no colour of its own.
+// The margins beside the columns and a rule's width grow with the list's DPI.
 LineLayout LayOutLine(const LaunchEntry& entry, std::string_view optionFormat,
-                      Color optionTextColor, ItemRect item);
+                      Color optionTextColor, ItemRect item, int dpi = kDesignDpi);
 
 }  // namespace launcher

@@ -39,3 +39,50 @@ TEST(ListItemHeight, ScalesByTheLayoutsPointSize) {
 
 }  // namespace
 }  // namespace launcher
+
+namespace launcher {
+namespace {
+
+TEST(MulDivRounded, RoundsHalfAwayFromZero) {
+    struct Case { int a, b, c, result; };
+    const Case cases[] = {{10, 7, 4, 18},   {210, 7, 4, 368}, {-33, 13, 8, -54},  // -53.625
+                          {5, 3, 2, 8},     {-5, 3, 2, -8},   {5, 3, -2, -8},
+                          {1, 1, 3, 0},     {2, 1, 3, 1},     {5, 1, 0, -1}};     // no divisor
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << " * " << c.b << " / " << c.c);
+        EXPECT_EQ(MulDivRounded(c.a, c.b, c.c), c.result);
+    }
+}
+
+TEST(PixelsToDialogUnits, FindsTheUnitsThatMadeThePixels) {
+    struct Case { int pixels, base, divisor, units; };
+    const Case cases[] = {{18, 7, 4, 10},   {368, 7, 4, 210}, {525, 10, 4, 210},
+                          {16, 13, 8, 10},  {208, 13, 8, 128}, {-54, 13, 8, -33},
+                          {0, 7, 4, 0},
+                          {17, 7, 4, 10}};  // 16 and 18 are made, 17 is not: the nearest
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pixels << " px, base " << c.base << " / " << c.divisor);
+        EXPECT_EQ(PixelsToDialogUnits(c.pixels, c.base, c.divisor), c.units);
+        if (c.pixels != 17) {
+            EXPECT_EQ(DialogUnitsToPixels(c.units, c.base, c.divisor), c.pixels);
+        }
+    }
+}
+
+// The figures are the main window's list under Wine: 10 x 19 base units at
+// 144 DPI, 7 x 13 at 96.
+TEST(DesignLengthAtDpi, PlacesWhatTheFontPutsWhereTheScaledPictureExpectsIt) {
+    struct Case { int pixels, baseNow, baseAtDesign, divisor, dpi, placed; };
+    const Case cases[] = {{25, 10, 7, 4, 144, 27},    // 10 units: 18 px at 96
+                          {525, 10, 7, 4, 144, 552},  // 210 units: 368 px at 96
+                          {24, 19, 13, 8, 144, 24},   {304, 19, 13, 8, 144, 312},
+                          {-78, 19, 13, 8, 144, -81}, // -33 units: -54 px at 96
+                          {18, 7, 7, 4, 96, 18},      {368, 7, 7, 4, 96, 368}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pixels << " px at " << c.dpi << " DPI");
+        EXPECT_EQ(DesignLengthAtDpi(c.pixels, c.baseNow, c.baseAtDesign, c.divisor, c.dpi), c.placed);
+    }
+}
+
+}  // namespace
+}  // namespace launcher

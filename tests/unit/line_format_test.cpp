@@ -389,5 +389,41 @@ TEST(ReadSeparator, DrawsOnlyForAnUntrimmedWidthOfOneToTen) {
     }
 }
 
+// On a denser screen the margins beside the columns grow with the DPI, and
+// the columns share what is left.
+TEST(LayOutLine, MarginsGrowWithTheDpi) {
+    struct Case { int dpi; ItemRect item; std::vector<LineColumn> columns; };
+    const auto column = [](std::int16_t left, std::int16_t right, const char* text, Alignment a,
+                           std::int16_t bottom) {
+        return LineColumn{ItemRect{left, 0, right, bottom}, text, a, kNone};
+    };
+    const Case cases[] = {
+        {96, {0, 0, 404, 16}, {column(2, 202, "Demo Suite", Alignment::Left, 16),
+                               column(202, 402, "one", Alignment::Right, 16)}},
+        {144, {0, 0, 606, 24}, {column(3, 303, "Demo Suite", Alignment::Left, 24),  // 600 between 3-pixel margins
+                                column(303, 603, "one", Alignment::Right, 24)}},
+        {192, {0, 0, 808, 32}, {column(4, 404, "Demo Suite", Alignment::Left, 32),
+                                column(404, 804, "one", Alignment::Right, 32)}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.dpi << " DPI");
+        EXPECT_EQ(LayOutLine(Package(), "$NAME$,50,L,;$TEXT1$,50,R,", kNone, c.item, c.dpi).columns,
+                  c.columns);
+    }
+}
+
+TEST(LayOutSeparator, WidthGrowsWithTheDpiButStaysVisible) {
+    struct Case { const char* separator; int dpi; std::int16_t width; };
+    const Case cases[] = {{"1", 96, 1}, {"10", 96, 10}, {"1", 144, 1}, {"2", 144, 3},
+                          {"3", 144, 4}, {"1", 192, 2}, {"10", 192, 20}, {"1", 72, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.separator << " at " << c.dpi << " DPI");
+        LaunchEntry entry;
+        entry.Separator = c.separator;
+        const LineLayout layout = LayOutLine(entry, kDefaultFormat, kNone, kItem, c.dpi);
+        ASSERT_TRUE(layout.separator.has_value());
+        EXPECT_EQ(layout.separator->width, c.width);
+    }
+}
+
 }  // namespace
 }  // namespace launcher

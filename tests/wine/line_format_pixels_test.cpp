@@ -84,10 +84,15 @@ std::string Settings(const std::string& options, const std::vector<std::string>&
     return text;
 }
 
-// Waits for the first paint of the list.
+// Waits for the first paint of the list, and for the whole of it: ink on the
+// first line alone may leave later lines showing what was on the screen before.
 void WaitForPaint(const Session& session) {
-    ASSERT_TRUE(WaitUntil([&] { return !Line(session, 0).InkColumns(kWhite).empty() ||
-                                       Line(session, 0).Has(kNavy); }));
+    const HWND list = session.Control(IDC_ENTRY_LIST);
+    ASSERT_TRUE(WaitUntil([&] {
+        return (!Line(session, 0).InkColumns(kWhite).empty() || Line(session, 0).Has(kNavy)) &&
+               !GetUpdateRect(list, nullptr, FALSE);
+    }));
+    ASSERT_TRUE(wine_test::Responds(session.Window()));
 }
 
 TEST(LineFormat, ColumnColourOnlyWhileTheLineIsNotSelected) {

@@ -265,6 +265,37 @@ std::string SolidBmp(int width, int height, COLORREF color) {
     return bmp;
 }
 
+namespace {
+constexpr char kDesktopKey[] = "Control Panel\\Desktop";
+}
+
+ScreenDpi::ScreenDpi(DWORD dpi) {
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS) {
+        ADD_FAILURE() << "cannot open HKCU\\" << kDesktopKey;
+        return;
+    }
+    DWORD size = sizeof previous_;
+    DWORD type = 0;
+    hadValue_ = RegQueryValueExA(key, "LogPixels", nullptr, &type, reinterpret_cast<BYTE*>(&previous_),
+                                 &size) == ERROR_SUCCESS && type == REG_DWORD;
+    EXPECT_EQ(RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+}
+
+ScreenDpi::~ScreenDpi() {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kDesktopKey, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+    if (hadValue_)
+        RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&previous_),
+                       sizeof previous_);
+    else
+        RegDeleteValueA(key, "LogPixels");
+    RegCloseKey(key);
+}
+
 ScreenCopy::ScreenCopy(const RECT& area) : area_(area) {
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;

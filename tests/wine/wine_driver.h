@@ -113,6 +113,21 @@ HWND WaitForWindowWithCaption(DWORD pid, const std::string& caption, DWORD timeo
 // The text of a message box.
 std::string MessageBoxText(HWND box);
 
+// The screen's DPI for the programs started while this lives: the prefix's
+// LogPixels, which the system font and GetDeviceCaps follow. The value there
+// before comes back at the end.
+class ScreenDpi {
+public:
+    explicit ScreenDpi(DWORD dpi);
+    ~ScreenDpi();
+    ScreenDpi(const ScreenDpi&) = delete;
+    ScreenDpi& operator=(const ScreenDpi&) = delete;
+
+private:
+    bool hadValue_ = false;
+    DWORD previous_ = 0;
+};
+
 // Bounded poll: true as soon as the condition holds, within pollMs.
 template <typename Condition>
 bool WaitUntil(Condition condition, DWORD timeoutMs = 10000, DWORD pollMs = 20) {
