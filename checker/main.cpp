@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <new>
 #include <optional>
 #include <string>
@@ -112,7 +113,17 @@ private:
         return at;
     }
 
-    static std::optional<fs::path> Child(const fs::path& folder, const std::string& name) {
+    // Remembered: a collection's entries name the same folders again and
+    // again, and each look costs the system a directory read (under Wine a
+    // round trip to its server for every call).
+    std::optional<fs::path> Child(const fs::path& folder, const std::string& name) const {
+        const std::string key = folder.string() + '\0' + name;
+        const auto known = children_.find(key);
+        if (known != children_.end()) return known->second;
+        return children_[key] = LookUpChild(folder, name);
+    }
+
+    static std::optional<fs::path> LookUpChild(const fs::path& folder, const std::string& name) {
         std::error_code error;
         if (fs::exists(folder / name, error)) return folder / name;
         fs::directory_iterator it(folder, error);
@@ -126,6 +137,7 @@ private:
 
     fs::path root_;
     std::vector<std::string> assumed_;
+    mutable std::map<std::string, std::optional<fs::path>> children_;
 };
 
 std::string Shown(std::string path) {
