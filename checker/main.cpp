@@ -298,5 +298,8 @@ int Run(int argc, char** argv) {
 int main(int argc, char** argv) {
     std::set_new_handler(&OutOfMemory);
     std::set_terminate(&Stopped);
+    // The findings come all at once at the end: written in blocks, not a
+    // line at a time (on Windows a console or NUL takes each write alone).
+    std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{1} << 16);
     return Run(argc, argv);
 }
