@@ -4,10 +4,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "ctl3d/ctl3d_binding_win32.h"
 #include "ctl3d/ctl3d_classes_win32.h"
 #include "framework/application.h"
+#include "framework/wide_text.h"
 #include "media/splash_window_win32.h"
 #include "startup/command_line.h"
 #include "startup/long_path_win32.h"
@@ -19,24 +21,27 @@
 namespace launcher {
 namespace {
 
-// What start-up works out once; it lives until the program ends.
+// What start-up works out once; it lives until the program ends, but for the
+// settings, which the main window takes.
 struct Startup {
     CommandLineFlags flags;
-    StartupPaths paths;
+    StartupPaths paths;  // UTF-8
     SettingsReader settings;
+    StartupPaths macroPaths;  // in the settings' encoding
     LauncherOptions options;
 };
 
-// The program file's path, however long: the collection may sit deep in a folder tree.
+// The program file's path in UTF-8, however long: the collection may sit
+// deep in a folder tree, in a folder named in any language.
 std::string ModulePath() {
-    std::string path(MAX_PATH, '\0');
+    std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length =
-            GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0) return {};
         if (length < path.size()) {
             path.resize(length);
-            return path;
+            return fw::Utf8FromWide(path);
         }
         if (path.size() >= 32768) return {};
         path.resize(path.size() * 2);
@@ -74,8 +79,9 @@ protected:
     }
 
     std::unique_ptr<fw::Window> CreateMainWindow() noexcept override {
-        return std::make_unique<LauncherWindow>(startup_.options, startup_.settings,
-                                                startup_.paths);
+        // Nothing reads the settings once the window has its entries.
+        return std::make_unique<LauncherWindow>(startup_.options, std::move(startup_.settings),
+                                                startup_.macroPaths);
     }
 
 private:
@@ -85,7 +91,8 @@ private:
 int RunLauncher(int showCommand) {
     InitCtl3dBinding();
     Startup startup;
-    startup.flags = ParseCommandLine(SkipProgramName(GetCommandLineA()));
+    const std::string commandLine = fw::Utf8FromWide(GetCommandLineW());
+    startup.flags = ParseCommandLine(SkipProgramName(commandLine));
     const std::string modulePath = ModulePath();
     startup.paths = LocateSettingsFile(modulePath, startup.flags);
     if (SettingsFileOutOfReach(startup.paths.SettingsPath)) {
@@ -93,7 +100,13 @@ int RunLauncher(int showCommand) {
         return 1;
     }
     startup.settings = ReadSettingsFile(startup.paths.SettingsPath);
-    startup.options = LoadOptions(startup.settings, startup.paths);
+    startup.macroPaths = MacroPaths(startup.paths, startup.settings.Encoding());
+    startup.options = LoadOptions(startup.settings, startup.macroPaths);
+    // Read and cut in the file's encoding; from here on the window and the
+    // file functions take them as UTF-8.
+    for (std::string* text : {&startup.options.Caption, &startup.options.SplashBMP,
+                              &startup.options.SplashWAV, &startup.options.BackBMP})
+        *text = fw::Utf8From(*text, startup.settings.Encoding());
 
     const SingleInstance instance(modulePath);
     if (!startup.options.MultiInstance && instance.PreviousInstanceRunning()) return 0;

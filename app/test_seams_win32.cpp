@@ -7,21 +7,23 @@
 #include <utility>
 
 #include "framework/handles.h"
+#include "framework/wide_text.h"
 #include "media/sound_win32.h"
 #include "ui/install_win32.h"
 
 namespace launcher {
 namespace {
 
-// Tests cannot hear the sound: they read what would have been played.
-BOOL RecordSound(const char* file, UINT flags) {
+// Tests cannot hear the sound: they read what would have been played, in UTF-8.
+BOOL RecordSound(const wchar_t* file, UINT flags) {
     const char* log = std::getenv("BRELVANE_TEST_SOUND_LOG");
     if (!log) return TRUE;
     const HANDLE opened = CreateFileA(log, FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);
     if (opened == INVALID_HANDLE_VALUE) return TRUE;
     const fw::KernelHandle out(opened);
-    const std::string line = std::string(file ? file : "(none)") + " " + std::to_string(flags) + "\r\n";
+    const std::string line =
+        (file ? fw::Utf8FromWide(file) : std::string("(none)")) + " " + std::to_string(flags) + "\r\n";
     DWORD written = 0;
     WriteFile(out.Get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
     return TRUE;
@@ -30,14 +32,14 @@ BOOL RecordSound(const char* file, UINT flags) {
 // Tests make the first attempt fail as the system would, to see what follows.
 DWORD g_firstStartError = 0;
 
-BOOL WINAPI FailFirstStart(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES process,
+BOOL WINAPI FailFirstStart(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUTES process,
                            LPSECURITY_ATTRIBUTES thread, BOOL inherit, DWORD flags, LPVOID environment,
-                           LPCSTR directory, LPSTARTUPINFOA startup, LPPROCESS_INFORMATION info) {
+                           LPCWSTR directory, LPSTARTUPINFOW startup, LPPROCESS_INFORMATION info) {
     if (g_firstStartError != 0) {
         SetLastError(std::exchange(g_firstStartError, 0));
         return FALSE;
     }
-    return CreateProcessA(application, commandLine, process, thread, inherit, flags, environment,
+    return CreateProcessW(application, commandLine, process, thread, inherit, flags, environment,
                           directory, startup, info);
 }
 

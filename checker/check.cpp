@@ -44,7 +44,9 @@ bool IsComment(const SettingsLine& line) {
     return !line.name.empty() && (line.name.front() == ';' || line.name.front() == '#');
 }
 
-Checker::Checker(const CollectionFiles& files, std::string_view switches) : files_(files) {
+Checker::Checker(const CollectionFiles& files, std::string_view switches,
+                 const AnsiCodePage& codePage)
+    : files_(files), codePage_(codePage) {
     flags_ = ParseCommandLine(switches);
     paths_ = LocateSettingsFile(kStandInProgram, flags_);
 }
@@ -52,14 +54,17 @@ Checker::Checker(const CollectionFiles& files, std::string_view switches) : file
 CheckResult Checker::Run() {
     CheckResult result;
     if (std::optional<std::string> bytes = ReadSettings()) {
+        // Found before the file was read: not in its encoding.
+        const std::size_t firstOfFile = findings_.size();
         ListLines(*bytes);
+        ReportSettingsEncoding(*bytes);
         // The reader keeps the bytes it is given as its store: handed a copy
         // once the text is gone, it holds the file once, not twice.
         const std::size_t size = bytes->size();
         std::unique_ptr<char[]> copy(new char[std::max<std::size_t>(size, 1)]);
         std::memcpy(copy.get(), bytes->data(), size);
         bytes.reset();
-        reader_ = SettingsReader::FromBuffer(std::move(copy), size);
+        reader_ = SettingsReader::FromBufferKeepingUnicode(std::move(copy), size);
         options_ = LoadOptions(reader_, paths_);
         IndexSections();
 
@@ -74,6 +79,7 @@ CheckResult Checker::Run() {
                         "first " + std::to_string(kMaxProblemLines) + " such lines are listed");
         }
         MarkExpected();
+        ShowInUtf8(firstOfFile);
         std::stable_sort(findings_.begin(), findings_.end(),
                          [](const Finding& a, const Finding& b) { return a.line < b.line; });
         result.entries = options_.NumEntries;
@@ -195,7 +201,7 @@ void Checker::ListLines(std::string_view bytes) {
         });
         return (isKnown && line.counts) || problem();
     };
-    lines_ = SettingsReader::ListLines(bytes, nullptr, keep);
+    lines_ = SettingsReader::ListLinesKeepingUnicode(bytes, keep);
 }
 
 // An author who means a problem (a sample's missing installer, to show the
@@ -244,12 +250,14 @@ std::size_t Checker::LineOf(std::string_view section, std::string_view key) cons
 
 }  // namespace checking
 
-CheckResult Check(const CollectionFiles& files, std::string_view switches) {
-    return checking::Checker(files, switches).Run();
+CheckResult Check(const CollectionFiles& files, std::string_view switches,
+                  const AnsiCodePage& codePage) {
+    return checking::Checker(files, switches, codePage).Run();
 }
 
-std::vector<Finding> CheckCollection(const CollectionFiles& files, std::string_view switches) {
-    return Check(files, switches).findings;
+std::vector<Finding> CheckCollection(const CollectionFiles& files, std::string_view switches,
+                                     const AnsiCodePage& codePage) {
+    return Check(files, switches, codePage).findings;
 }
 
 int ExitCodeFor(const std::vector<Finding>& findings) {

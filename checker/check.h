@@ -61,18 +61,37 @@ struct CheckResult {
     std::size_t filesNamed = 0;     // different files of the collection that the settings name
 };
 
+// How the texts of a file read in the ANSI code page reach the report, which
+// is UTF-8: the launcher shows them in the system's code page, which only the
+// Win32 side knows. Natively the checker takes Windows-1252, the code page of
+// Western systems, where most collections in ANSI come from.
+struct AnsiCodePage {
+    std::string name;  // as findings name it: "Windows-1252"
+    // unshowable, when not null, is set when some of the bytes stand for no
+    // character the launcher could show.
+    std::string (*toUtf8)(std::string_view ansi, bool* unshowable) = nullptr;
+};
+// Its undefined bytes (81, 8D, 8F, 90, 9D) become the control characters
+// U+0081 and so on, as the system's own table makes them, and are unshowable.
+AnsiCodePage Windows1252();
+
 // switches are the launcher's own (/I=file, /S, /O) as its command line
 // would hold them. The collection is taken for the root of drive D: with the
 // launcher started there, as from a CD. The launcher is launcher.exe, or
 // without a launcher.ini the one program beside its own settings file.
-CheckResult Check(const CollectionFiles& files, std::string_view switches);
+// Messages and hints are UTF-8, whatever the files' encodings.
+CheckResult Check(const CollectionFiles& files, std::string_view switches,
+                  const AnsiCodePage& codePage = Windows1252());
 // Check's findings.
-std::vector<Finding> CheckCollection(const CollectionFiles& files, std::string_view switches);
+std::vector<Finding> CheckCollection(const CollectionFiles& files, std::string_view switches,
+                                     const AnsiCodePage& codePage = Windows1252());
 
 // 2 with any error, else 1 with any warning, else 0.
 int ExitCodeFor(const std::vector<Finding>& findings);
 
-// "file:line: severity: message; hint", the file after folderPrefix.
+// "file:line: severity: message; hint", the file after folderPrefix. The
+// formats give valid UTF-8 for any finding: a byte that is not UTF-8 shows as
+// U+FFFD, and control characters (C1 ones included) are escaped.
 std::string FormatFinding(const Finding& finding, std::string_view folderPrefix);
 // "launcher.ini: 3 entries, 2 files named, no problems", the file after folderPrefix.
 std::string FormatSummary(const CheckResult& result, std::string_view folderPrefix);

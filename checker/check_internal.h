@@ -53,6 +53,17 @@ std::optional<long long> FullValue(std::string_view text);
 // How to write the colour a text that is not one most likely meant.
 std::string ColorHint(std::string_view text);
 
+// An Info or notes text as its dialog reads it (encodings.cpp).
+struct DialogText {
+    FileEncoding encoding = FileEncoding::Ansi;
+    std::string_view seen;  // the bytes the encoding is told from
+    std::size_t nul = std::string_view::npos;  // the file offset of the first NUL it reaches
+    std::string text;  // what it shows up to that NUL: UTF-8, or the ANSI bytes
+};
+DialogText ReadDialogText(std::string_view bytes, std::size_t limit);
+// How far past its limit ReadDialogText looks: the bytes a text file is read to.
+inline constexpr std::size_t kDialogLookAhead = 3;
+
 // Where a path the launcher would open lies in the collection (files.cpp).
 // Names are resolved as Windows resolves them: "\\" or "/" between them, the
 // last one without its trailing dots and blanks; case is the files' matter.
@@ -87,7 +98,7 @@ struct Section {
 
 class Checker {
 public:
-    Checker(const CollectionFiles& files, std::string_view switches);
+    Checker(const CollectionFiles& files, std::string_view switches, const AnsiCodePage& codePage);
 
     CheckResult Run();
 
@@ -149,6 +160,21 @@ private:
     void CheckWrap(std::size_t line, const std::string& said, std::string_view width,
                    const IntConversion& read);
 
+    // encodings.cpp: what each file is read as, and its texts shown in UTF-8.
+    void ReportSettingsEncoding(std::string_view bytes);
+    void ReportTextFileEncoding(std::size_t line, const std::string& said, std::string_view bytes,
+                                FileEncoding encoding);
+    // A value of an ANSI file that holds what its code page cannot show.
+    void CheckShown(const SettingsLine& line);
+    // Findings from `first` on hold texts of the settings file as read: those
+    // of an ANSI file become UTF-8.
+    void ShowInUtf8(std::size_t first);
+    // A text's length as the launcher's read sizes count it: bytes in ANSI,
+    // UTF-16 units in Unicode.
+    std::size_t ReadLength(std::string_view text) const;
+    // The bytes of the start of a text that `count` of those hold.
+    std::size_t BytesOfFirst(std::string_view text, std::size_t count) const;
+
     // files.cpp: the files the settings name.
     // The file a setting names, or nothing after reporting why not.
     std::optional<std::string> NamedFile(std::size_t line, std::string_view key,
@@ -171,6 +197,7 @@ private:
     void CheckRelativeNames();
 
     const CollectionFiles& files_;
+    const AnsiCodePage& codePage_;
     CommandLineFlags flags_;
     StartupPaths paths_;
     std::string settingsFile_;

@@ -346,18 +346,21 @@ void Checker::CheckTextFile(std::size_t line, std::string_view key, std::string_
                             std::string_view path, std::string_view consequence) {
     const std::optional<std::string> file = NamedFile(line, key, written, path, consequence);
     if (!file) return;
-    // The dialog reads no further than its limit.
+    // The dialog reads no further than its limit and a character past it.
     std::uint64_t size = 0;
-    const std::optional<std::string> bytes = files_.ReadStart(*file, kTextFileLimit, size);
+    const std::optional<std::string> bytes =
+        files_.ReadStart(*file, kTextFileLimit + kDialogLookAhead, size);
     if (!bytes) return;
     const std::string said = std::string(key) + " " + Quoted(written);
-    const std::size_t nul = bytes->find('\0');
-    if (nul < kTextFileLimit) {
-        Warn(line, said + " has a NUL byte at offset " + std::to_string(nul) +
+    const DialogText dialog = ReadDialogText(*bytes, kTextFileLimit);
+    ReportTextFileEncoding(line, said, dialog.seen, dialog.encoding);
+    if (dialog.nul != std::string_view::npos) {
+        Warn(line, said + " has a NUL " +
+                       (dialog.encoding == FileEncoding::Ansi ? "byte" : "character") +
+                       " at offset " + std::to_string(dialog.nul) +
                        ": the dialog shows only the text before it");
     }
-    const std::string_view shown =
-        std::string_view(*bytes).substr(0, std::min(nul, kTextFileLimit));
+    const std::string_view shown = dialog.text;
     for (std::size_t at = shown.find('\n'); at != std::string_view::npos;
          at = shown.find('\n', at + 1)) {
         if (at == 0 || shown[at - 1] != '\r') {

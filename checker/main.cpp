@@ -17,6 +17,9 @@
 
 #include "checker/check.h"
 #include "startup/command_line.h"
+#ifdef _WIN32
+#include "checker/code_page_win32.h"
+#endif
 #include "startup/text.h"
 
 namespace {
@@ -140,9 +143,35 @@ private:
     mutable std::map<std::string, std::optional<fs::path>> children_;
 };
 
+// Names as the command line and the file system gave them, in UTF-8 as the
+// rest of the report is.
+std::string ShownName(const std::string& name) {
+#ifdef _WIN32
+    return launcher::Utf8FromSystemAnsi(name);
+#else
+    return name;
+#endif
+}
+
 std::string Shown(std::string path) {
     if (kSeparator != '/') std::replace(path.begin(), path.end(), '/', kSeparator);
-    return path;
+    return ShownName(path);
+}
+
+void Write(const std::string& text) {
+#ifdef _WIN32
+    launcher::WriteOutput(text);
+#else
+    std::fwrite(text.data(), 1, text.size(), stdout);
+#endif
+}
+
+launcher::AnsiCodePage CodePage() {
+#ifdef _WIN32
+    return launcher::SystemAnsiCodePage();
+#else
+    return launcher::Windows1252();
+#endif
 }
 
 // "/S", "-o", "/I=demo.ini": never taken for a path, though a folder of
@@ -242,20 +271,22 @@ std::optional<Collection> LocateCollection(Arguments& arguments) {
     return collection;
 }
 
-void Print(launcher::CheckResult result, const Arguments& arguments, const std::string& prefix) {
+void Print(launcher::CheckResult result, const Arguments& arguments, const std::string& folder) {
     if (arguments.quiet) return;
+    const std::string prefix = ShownName(folder);
     if (arguments.json) {
-        std::fputs(launcher::FormatJson(result.findings, prefix).c_str(), stdout);
+        for (launcher::Finding& finding : result.findings) finding.file = ShownName(finding.file);
+        Write(launcher::FormatJson(result.findings, prefix));
         return;
     }
     for (launcher::Finding finding : result.findings) {
         finding.file = Shown(finding.file);
-        std::puts(launcher::FormatFinding(finding, prefix).c_str());
+        Write(launcher::FormatFinding(finding, prefix) + "\n");
     }
     // Notes are no problems: a clean check still says what it read.
     if (launcher::ExitCodeFor(result.findings) == 0) {
         result.settingsFile = Shown(result.settingsFile);
-        std::puts(launcher::FormatSummary(result, prefix).c_str());
+        Write(launcher::FormatSummary(result, prefix) + "\n");
     }
 }
 
@@ -288,7 +319,7 @@ int Run(int argc, char** argv) {
 
     FolderFiles files{fs::path(collection->folder)};
     for (const std::string& path : arguments.assumed) files.Assume(path);
-    const launcher::CheckResult result = launcher::Check(files, arguments.switches);
+    const launcher::CheckResult result = launcher::Check(files, arguments.switches, CodePage());
     Print(result, arguments, collection->prefix);
     return launcher::ExitCodeFor(result.findings);
 }

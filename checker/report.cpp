@@ -1,10 +1,12 @@
 // The findings as text: one line each, or one JSON document.
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "checker/check.h"
 #include "checker/check_internal.h"
+#include "startup/unicode.h"
 
 namespace launcher {
 
@@ -40,7 +42,12 @@ std::string QuotedInFull(std::string_view text) { return "\"" + Escaped(text, tr
 
 std::string Quoted(std::string_view text) {
     if (text.size() <= kMaxQuoted) return QuotedInFull(text);
-    std::string out = QuotedInFull(text.substr(0, kMaxQuoted));
+    // An ANSI text is left to its code page, which only the report knows.
+    std::size_t cut = kMaxQuoted;
+    if (IsValidUtf8(text)) {
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    }
+    std::string out = QuotedInFull(text.substr(0, cut));
     return out.insert(out.size() - 1, "...");
 }
 
@@ -55,6 +62,54 @@ std::string WithBackslashes(std::string path) {
 
 namespace {
 
+constexpr char kHex[] = "0123456789abcdef";
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// The bytes of the valid UTF-8 character at `at`, or 0.
+std::size_t CharacterAt(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    return length == 1 || IsValidUtf8(text.substr(at, length)) ? length : 0;
+}
+
+// Valid UTF-8 for any text: each byte that is no part of a character becomes
+// U+FFFD, and escape(code, out) may write a character below U+00A0 otherwise.
+template <typename Escape>
+std::string AsUtf8(std::string_view text, Escape escape) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = CharacterAt(text, at);
+        if (length == 0) {
+            out += kReplacement;
+            ++at;
+            continue;
+        }
+        const std::string_view character = text.substr(at, length);
+        const auto first = static_cast<unsigned char>(character[0]);
+        std::uint32_t code = first;
+        if (length == 2) {
+            code = (first & 0x1Fu) << 6 | (static_cast<unsigned char>(character[1]) & 0x3Fu);
+        }
+        if (code >= 0xA0 || !escape(code, out)) out += character;
+        at += length;
+    }
+    return out;
+}
+
+// C1 controls too: a terminal may take U+009B for the start of a sequence.
+bool IsControl(std::uint32_t code) { return code < 32 || (code >= 127 && code < 0xA0); }
+
+// A line of the text output: every control character as \x1b or \x9b.
+std::string Printable(std::string_view text) {
+    return AsUtf8(text, [](std::uint32_t code, std::string& out) {
+        if (!IsControl(code)) return false;
+        out += "\\x";
+        out += kHex[code >> 4];
+        out += kHex[code & 15];
+        return true;
+    });
+}
+
 const char* SeverityName(Severity severity) {
     switch (severity) {
     case Severity::Note:
@@ -68,22 +123,19 @@ const char* SeverityName(Severity severity) {
 }
 
 std::string JsonText(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '"' || c == '\\') {
+    return "\"" + AsUtf8(text, [](std::uint32_t code, std::string& out) {
+        if (code == '"' || code == '\\') {
             out += '\\';
-            out += ch;
-        } else if (c < 32) {
+            out += static_cast<char>(code);
+        } else if (IsControl(code) && code != 127) {
             out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
+            out += kHex[code >> 4];
+            out += kHex[code & 15];
         } else {
-            out += ch;
+            return false;
         }
-    }
-    return out + "\"";
+        return true;
+    }) + "\"";
 }
 
 }  // namespace
@@ -95,7 +147,7 @@ std::string FormatFinding(const Finding& finding, std::string_view folderPrefix)
     line += SeverityName(finding.severity);
     line += ": " + finding.message;
     if (!finding.hint.empty()) line += "; " + finding.hint;
-    return checking::Escaped(line, false);
+    return Printable(line);
 }
 
 std::string FormatSummary(const CheckResult& result, std::string_view folderPrefix) {
@@ -103,7 +155,7 @@ std::string FormatSummary(const CheckResult& result, std::string_view folderPref
         return std::to_string(n) + " " + (n == 1 ? one : more);
     };
     const auto entries = static_cast<std::size_t>(std::max(result.entries, 0));
-    return checking::Escaped(std::string(folderPrefix) + result.settingsFile, false) + ": " +
+    return Printable(std::string(folderPrefix) + result.settingsFile) + ": " +
            counted(entries, "entry", "entries") + ", " +
            counted(result.filesNamed, "file named", "files named") + ", no problems";
 }

@@ -153,6 +153,7 @@ void Checker::CheckKeys(const Section& section, std::span<const std::string_view
                  "write " + line->name + "=...");
         } else {
             CheckComment(sectionName, *line);
+            CheckShown(*line);
         }
     }
 }
@@ -197,11 +198,14 @@ void Checker::CheckUnknownKey(const SettingsLine& line, std::string_view section
 
 void Checker::CheckCut(std::string_view section, std::string_view key, std::size_t readSize) {
     const std::string whole = Value(section, key);
-    if (whole.size() < readSize) return;
-    Warn(LineOf(section, key), std::string(key) + " is " + std::to_string(whole.size()) +
+    const std::size_t length = ReadLength(whole);
+    if (length < readSize) return;
+    // A cut never splits a character, so a Unicode text may keep one less.
+    const std::size_t kept = BytesOfFirst(whole, readSize - 1);
+    Warn(LineOf(section, key), std::string(key) + " is " + std::to_string(length) +
                                    " characters long: the launcher keeps the first " +
-                                   std::to_string(readSize - 1) + " and loses " +
-                                   Quoted(whole.substr(readSize - 1)));
+                                   std::to_string(ReadLength(whole.substr(0, kept))) +
+                                   " and loses " + Quoted(whole.substr(kept)));
 }
 
 void Checker::CheckMacros(std::string_view section, std::string_view key, bool expanded) {

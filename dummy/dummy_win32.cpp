@@ -16,9 +16,9 @@ public:
 
 protected:
     const char* ClassName() const noexcept override { return "Dummy Installer"; }
-    void GetClassAttributes(WNDCLASSA& wc) const noexcept override {
+    void GetClassAttributes(WNDCLASSW& wc) const noexcept override {
         fw::DialogWindow::GetClassAttributes(wc);
-        wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(IDI_DUMMY));
+        wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(IDI_DUMMY));
     }
 };
 

@@ -1,5 +1,7 @@
 #include "framework/application.h"
 
+#include "framework/wide_text.h"
+
 namespace fw {
 namespace {
 Application* g_current = nullptr;
@@ -36,7 +38,8 @@ PhaseEnd Application::Run() noexcept {
         // wsprintfA, not snprintf: the C library's formatter (floating point
         // and all) would be a tenth of the program for this one line.
         wsprintfA(text, "Error code = %d. Continue?", status_);
-        const int answer = MessageBoxA(nullptr, text, "Application Error", MB_YESNO | MB_ICONSTOP);
+        const int answer =
+            MessageBoxW(nullptr, WideFromUtf8(text).c_str(), L"Application Error", MB_YESNO | MB_ICONSTOP);
         return answer == IDNO ? PhaseEnd::EndProgram : PhaseEnd::Finished;
     }
     MessageLoop();
@@ -45,12 +48,12 @@ PhaseEnd Application::Run() noexcept {
 
 int Application::MessageLoop() noexcept {
     MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
         Window* main = mainWindow_.get();
         HWND mainHwnd = main ? main->Handle() : nullptr;
-        if (mainHwnd && main->UsesDialogKeys() && IsDialogMessageA(mainHwnd, &msg)) continue;
+        if (mainHwnd && main->UsesDialogKeys() && IsDialogMessageW(mainHwnd, &msg)) continue;
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
     }
     return static_cast<int>(msg.wParam);
 }

@@ -29,14 +29,14 @@ bool ReturnsResultDirectly(UINT msg) {
 
 INT_PTR CALLBACK DialogBase::DialogProc(HWND hwnd, UINT msg, WPARAM wParam,
                                         LPARAM lParam) noexcept {
-    auto* dialog = reinterpret_cast<DialogBase*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    auto* dialog = reinterpret_cast<DialogBase*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     if (msg == WM_INITDIALOG) {
         dialog = reinterpret_cast<DialogBase*>(lParam);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(dialog));
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(dialog));
         dialog->Attach(hwnd);
         if (!dialog->SetUp()) {
             // Refused: the object lets go of the window and its creator ends it.
-            SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
             dialog->Attach(nullptr);
             dialog->refused_ = true;
             if (dialog->modal_) EndDialog(hwnd, -1);
@@ -47,13 +47,13 @@ INT_PTR CALLBACK DialogBase::DialogProc(HWND hwnd, UINT msg, WPARAM wParam,
     if (!dialog) return FALSE;  // messages before WM_INITDIALOG (WM_SETFONT and the like)
 
     std::optional<LRESULT> result = dialog->Dispatch(msg, wParam, lParam);
-    if (msg == WM_NCDESTROY) SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    if (msg == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     if (!result) return FALSE;
     if (ReturnsResultDirectly(msg)) return static_cast<INT_PTR>(*result);
     // Setting the result is a round trip to the window server under Wine (a
     // list of thousands of owner-drawn items waited for it per item), and the
     // value there is usually the one wanted already.
-    if (GetWindowLongPtrA(hwnd, DWLP_MSGRESULT) != *result) SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, *result);
+    if (GetWindowLongPtrW(hwnd, DWLP_MSGRESULT) != *result) SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, *result);
     return TRUE;
 }
 

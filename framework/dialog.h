@@ -16,7 +16,7 @@ protected:
     DialogBase(const char* templateName, bool modal) noexcept
         : templateName_(templateName), modal_(modal) {}
 
-    const char* TemplateName() const noexcept { return templateName_; }
+    const char* TemplateName() const noexcept { return templateName_; }  // ASCII
 
     // The controls exist and the window is not shown yet; false refuses creation.
     virtual bool SetUp() noexcept { return true; }

@@ -1,13 +1,17 @@
 #include "framework/dialog_window.h"
 
+#include <string>
+
+#include "framework/wide_text.h"
+
 namespace fw {
 
-void DialogWindow::GetClassAttributes(WNDCLASSA& wc) const noexcept {
+void DialogWindow::GetClassAttributes(WNDCLASSW& wc) const noexcept {
     wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = DefDlgProcA;
+    wc.lpfnWndProc = DefDlgProcW;
     wc.cbClsExtra = 0;
     wc.cbWndExtra = DLGWINDOWEXTRA;
-    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hInstance = GetModuleHandleW(nullptr);
     wc.hIcon = nullptr;
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
@@ -15,13 +19,16 @@ void DialogWindow::GetClassAttributes(WNDCLASSA& wc) const noexcept {
 }
 
 bool DialogWindow::Create(HWND parent) noexcept {
-    HINSTANCE instance = GetModuleHandleA(nullptr);
-    WNDCLASSA wc{};
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSW wc{};
     GetClassAttributes(wc);
     wc.hInstance = instance;
-    wc.lpszClassName = ClassName();
+    // A dialog of a Unicode class keeps its controls' texts in Unicode.
+    const std::wstring className = WideFromUtf8(ClassName());
+    wc.lpszClassName = className.c_str();
     if (!RegisterClassOnce(wc)) return false;
-    HWND hwnd = CreateDialogParamA(instance, TemplateName(), parent, &DialogProc,
+    const std::wstring templateName = WideFromUtf8(TemplateName());
+    HWND hwnd = CreateDialogParamW(instance, templateName.c_str(), parent, &DialogProc,
                                    reinterpret_cast<LPARAM>(this));
     if (!hwnd) return false;
     if (Refused()) {

@@ -21,7 +21,7 @@ protected:
     // The class that the template names.
     virtual const char* ClassName() const noexcept = 0;
     // A dialog class: the system's dialog procedure and its extra bytes.
-    virtual void GetClassAttributes(WNDCLASSA& wc) const noexcept;
+    virtual void GetClassAttributes(WNDCLASSW& wc) const noexcept;
 
     // Commands 1 and 2 both close a plain dialog window.
     void OnCommand(int id, int code) noexcept override;

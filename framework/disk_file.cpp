@@ -1,5 +1,7 @@
 #include "framework/disk_file.h"
 
+#include "framework/wide_text.h"
+
 namespace fw {
 
 KernelHandle OpenDiskFile(const std::string& path) noexcept {
@@ -8,8 +10,9 @@ KernelHandle OpenDiskFile(const std::string& path) noexcept {
     // instance fails with ERROR_PIPE_BUSY, there is no wait for one); only
     // reading them can block. Anonymous: a pipe's server learns nothing of
     // the user it was opened by.
+    const std::wstring widePath = SystemPath(path);
     const HANDLE opened =
-        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        CreateFileW(widePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | SECURITY_SQOS_PRESENT | SECURITY_ANONYMOUS,
                     nullptr);
     const DWORD error = GetLastError();

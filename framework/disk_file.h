@@ -17,7 +17,7 @@ inline constexpr DWORD kNotADiskFile = ERROR_BAD_FILE_TYPE;
 // only when it is a file on a disk: a read from a device or a pipe may wait
 // for ever. No system message box comes up for a missing disk. An empty
 // handle on failure, GetLastError() then says why (kNotADiskFile for the
-// above).
-KernelHandle OpenDiskFile(const std::string& path) noexcept;
+// above). The path is UTF-8, of any length.
+KernelHandle OpenDiskFile(const std::string& utf8Path) noexcept;
 
 }  // namespace fw

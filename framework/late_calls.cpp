@@ -37,10 +37,10 @@ Function Lookup(Function& cached, const char* library, HMODULE& loaded, const ch
     return cached;
 }
 
-using ShellExecuteExCall = BOOL(WINAPI*)(SHELLEXECUTEINFOA*);
+using ShellExecuteExCall = BOOL(WINAPI*)(SHELLEXECUTEINFOW*);
 using CoInitializeExCall = HRESULT(WINAPI*)(void*, DWORD);
 using CoUninitializeCall = void(WINAPI*)();
-using SndPlaySoundCall = BOOL(WINAPI*)(const char*, UINT);
+using SndPlaySoundCall = BOOL(WINAPI*)(const wchar_t*, UINT);
 
 ShellExecuteExCall g_shellExecuteEx = nullptr;
 CoInitializeExCall g_coInitializeEx = nullptr;
@@ -49,8 +49,8 @@ SndPlaySoundCall g_sndPlaySound = nullptr;
 
 }  // namespace
 
-BOOL LateShellExecuteExA(SHELLEXECUTEINFOA* info) noexcept {
-    const auto call = Lookup(g_shellExecuteEx, "shell32.dll", g_shell32, "ShellExecuteExA");
+BOOL LateShellExecuteExW(SHELLEXECUTEINFOW* info) noexcept {
+    const auto call = Lookup(g_shellExecuteEx, "shell32.dll", g_shell32, "ShellExecuteExW");
     if (!call) {
         SetLastError(ERROR_PROC_NOT_FOUND);
         return FALSE;
@@ -67,8 +67,8 @@ void LateCoUninitialize() noexcept {
     if (const auto call = Lookup(g_coUninitialize, "ole32.dll", g_ole32, "CoUninitialize")) call();
 }
 
-BOOL LateSndPlaySoundA(const char* file, UINT flags) noexcept {
-    const auto call = Lookup(g_sndPlaySound, "winmm.dll", g_winmm, "sndPlaySoundA");
+BOOL LateSndPlaySoundW(const wchar_t* file, UINT flags) noexcept {
+    const auto call = Lookup(g_sndPlaySound, "winmm.dll", g_winmm, "sndPlaySoundW");
     return call ? call(file, flags) : FALSE;
 }
 

@@ -10,9 +10,9 @@
 
 namespace fw {
 
-BOOL LateShellExecuteExA(SHELLEXECUTEINFOA* info) noexcept;        // shell32; FALSE
+BOOL LateShellExecuteExW(SHELLEXECUTEINFOW* info) noexcept;        // shell32; FALSE
 HRESULT LateCoInitializeEx(void* reserved, DWORD flags) noexcept;  // ole32; E_FAIL
 void LateCoUninitialize() noexcept;                                // ole32
-BOOL LateSndPlaySoundA(const char* file, UINT flags) noexcept;     // winmm; FALSE
+BOOL LateSndPlaySoundW(const wchar_t* file, UINT flags) noexcept;  // winmm; FALSE
 
 }  // namespace fw

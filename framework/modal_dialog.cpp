@@ -1,9 +1,14 @@
 #include "framework/modal_dialog.h"
 
+#include <string>
+
+#include "framework/wide_text.h"
+
 namespace fw {
 
 INT_PTR ModalDialog::Run(HWND owner) noexcept {
-    return DialogBoxParamA(GetModuleHandleA(nullptr), TemplateName(), owner, &DialogProc,
+    const std::wstring templateName = WideFromUtf8(TemplateName());
+    return DialogBoxParamW(GetModuleHandleW(nullptr), templateName.c_str(), owner, &DialogProc,
                            reinterpret_cast<LPARAM>(this));
 }
 

@@ -18,6 +18,7 @@ struct WindowPlacement {
 
 class PlainWindow : public Window {
 public:
+    // The text (the caption) is UTF-8.
     PlainWindow(std::string text, const WindowPlacement& placement) noexcept
         : text_(std::move(text)), placement_(placement) {}
 
@@ -27,9 +28,9 @@ public:
     void CloseWindow() noexcept;
 
 protected:
-    virtual const char* ClassName() const noexcept = 0;
+    virtual const char* ClassName() const noexcept = 0;  // ASCII
     // CS_HREDRAW | CS_VREDRAW, the arrow, COLOR_WINDOW + 1; the procedure is the framework's.
-    virtual void GetClassAttributes(WNDCLASSA& wc) const noexcept;
+    virtual void GetClassAttributes(WNDCLASSW& wc) const noexcept;
     // The window exists (during its creation); false refuses creation.
     virtual bool SetUp() noexcept { return true; }
 

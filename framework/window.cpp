@@ -9,7 +9,7 @@ Window::~Window() { DestroyDetached(); }
 void Window::DestroyDetached() noexcept {
     if (!hwnd_) return;
     // Every procedure of the framework finds its object through the user data.
-    SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     if (IsWindow(hwnd_)) DestroyWindow(hwnd_);
     hwnd_ = nullptr;
 }
@@ -28,10 +28,10 @@ std::optional<LRESULT> Window::OnMessage(UINT msg, WPARAM wParam, LPARAM) noexce
 
 void Window::OnCommand(int, int) noexcept {}
 
-bool Window::RegisterClassOnce(const WNDCLASSA& wc) noexcept {
-    WNDCLASSA existing{};
-    if (GetClassInfoA(wc.hInstance, wc.lpszClassName, &existing)) return true;
-    return RegisterClassA(&wc) != 0;
+bool Window::RegisterClassOnce(const WNDCLASSW& wc) noexcept {
+    WNDCLASSW existing{};
+    if (GetClassInfoW(wc.hInstance, wc.lpszClassName, &existing)) return true;
+    return RegisterClassW(&wc) != 0;
 }
 
 void Window::DestroyUnlessApplicationRefuses() noexcept {

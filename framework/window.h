@@ -38,7 +38,7 @@ protected:
     void Attach(HWND hwnd) noexcept { hwnd_ = hwnd; }
 
     // Registers the class wc describes, unless the program already has it.
-    static bool RegisterClassOnce(const WNDCLASSA& wc) noexcept;
+    static bool RegisterClassOnce(const WNDCLASSW& wc) noexcept;
     // How a top-level window of its own closes: the application may refuse,
     // otherwise the window is destroyed.
     void DestroyUnlessApplicationRefuses() noexcept;

@@ -11,7 +11,7 @@
 namespace launcher {
 
 // Palette pictures of 1 to 8 bits only; every failure gives an empty bitmap
-// and shows nothing (the callers have their own messages). width and height
+// and shows nothing (the callers have their own messages). The name is UTF-8; width and height
 // are meaningful only when a bitmap comes back.
 fw::Bitmap LoadBitmapFile(const std::string& fileName, std::int32_t& width,
                           std::int32_t& height) noexcept;

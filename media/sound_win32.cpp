@@ -4,11 +4,12 @@
 
 #include "framework/disk_file.h"
 #include "framework/late_calls.h"
+#include "framework/wide_text.h"
 
 namespace launcher {
 namespace {
 
-BOOL SystemSound(const char* file, UINT flags) { return fw::LateSndPlaySoundA(file, flags); }
+BOOL SystemSound(const wchar_t* file, UINT flags) { return fw::LateSndPlaySoundW(file, flags); }
 
 SoundCall g_soundCall = &SystemSound;
 
@@ -24,7 +25,10 @@ bool PlaySoundFile(const std::string& file, bool allowDefault) noexcept {
     if (!fw::OpenDiskFile(file) && GetLastError() == fw::kNotADiskFile) return false;
     UINT flags = SND_ASYNC;
     if (!allowDefault) flags |= SND_NODEFAULT;
-    return g_soundCall(file.c_str(), flags) != FALSE;
+    // Not the \\?\ form: the sound functions take a name as the user wrote it,
+    // one of the sound scheme's included.
+    const std::wstring name = fw::WideFromUtf8(file);
+    return g_soundCall(name.c_str(), flags) != FALSE;
 }
 
 void StopSound() noexcept { g_soundCall(nullptr, 0); }

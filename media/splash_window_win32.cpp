@@ -37,7 +37,7 @@ std::unique_ptr<SplashWindow> SplashWindow::Make(const SplashSettings& settings)
     std::int32_t height = 0;
     fw::Bitmap bitmap = LoadBitmapFile(settings.SplashBMP, width, height);
     if (!bitmap) {
-        MessageBoxA(nullptr, "Error loading splash file.\r\rPlease check file !!", "Splash Error",
+        MessageBoxW(nullptr, L"Error loading splash file.\r\rPlease check file !!", L"Splash Error",
                     MB_OK);
         if (!settings.SplashWAV.empty()) StopSound();
         return nullptr;
@@ -64,9 +64,9 @@ SplashWindow::~SplashWindow() {
     if (!sound_.empty()) StopSound();
 }
 
-void SplashWindow::GetClassAttributes(WNDCLASSA& wc) const noexcept {
+void SplashWindow::GetClassAttributes(WNDCLASSW& wc) const noexcept {
     fw::PlainWindow::GetClassAttributes(wc);
-    wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(IDI_LAUNCHER));
+    wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(IDI_LAUNCHER));
 }
 
 bool SplashWindow::SetUp() noexcept {
@@ -113,17 +113,17 @@ std::optional<LRESULT> SplashWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM l
         Paint();
         return 0;
     case WM_TIMER:
-        DefWindowProcA(Handle(), msg, wParam, lParam);
+        DefWindowProcW(Handle(), msg, wParam, lParam);
         // Every timer message counts, whichever timer sent it.
-        if (clock_.Tick()) SendMessageA(Handle(), WM_CLOSE, 0, 0);
+        if (clock_.Tick()) SendMessageW(Handle(), WM_CLOSE, 0, 0);
         return 0;
     case WM_DPICHANGED:
         // Centred where the system would put the window, at the picture's new size.
         FollowDpi(fw::DpiOf(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     case WM_LBUTTONDOWN:
-        DefWindowProcA(Handle(), msg, wParam, lParam);
-        SendMessageA(Handle(), WM_CLOSE, 0, 0);
+        DefWindowProcW(Handle(), msg, wParam, lParam);
+        SendMessageW(Handle(), WM_CLOSE, 0, 0);
         return 0;
     }
     return fw::PlainWindow::OnMessage(msg, wParam, lParam);

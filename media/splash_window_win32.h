@@ -14,7 +14,7 @@
 
 namespace launcher {
 
-struct SplashSettings {
+struct SplashSettings {  // texts in UTF-8
     std::string Caption;
     std::string SplashBMP;
     std::int32_t SplashTimeout = 0;
@@ -29,7 +29,7 @@ public:
 
 protected:
     const char* ClassName() const noexcept override { return "Brelvane Splash"; }
-    void GetClassAttributes(WNDCLASSA& wc) const noexcept override;
+    void GetClassAttributes(WNDCLASSW& wc) const noexcept override;
     bool SetUp() noexcept override;
     std::optional<LRESULT> OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept override;
 

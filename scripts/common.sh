@@ -16,7 +16,7 @@ install_missing() {
   local want=(cmake make g++ python3 googletest libgtest-dev libbenchmark-dev
               g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
               wine wine64 wine32:i386 fonts-wine xvfb x11-utils clang libclang-rt-14-dev
-              imagemagick genisoimage "$@")
+              imagemagick genisoimage fonts-wqy-microhei "$@")
   local missing=() pkg
   for pkg in "${want[@]}"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
@@ -80,7 +80,8 @@ stop_xvfb() {
 # with unmanaged windows (closing a window otherwise waits about 2 s), and with
 # the fonts of fonts-wine in its Fonts folder: Debian's Wine does not load them
 # from where the package puts them, and without Marlett and Tahoma the caption
-# buttons show letters and captions take a substitute face.
+# buttons show letters and captions take a substitute face. WenQuanYi Micro Hei
+# joins them for Chinese and Japanese (see link_cjk_font).
 new_wine_prefix() {
   export WINEPREFIX=$1 WINEARCH=win32 WINEDEBUG=-all
   export TMPDIR=$(dirname "$1")/tmp
@@ -90,6 +91,18 @@ new_wine_prefix() {
   WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d" wineboot -i >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
   cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+  cp /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$WINEPREFIX/drive_c/windows/Fonts/"
+}
+
+# link_cjk_font: in the current prefix, MS Sans Serif (the face of the
+# launcher's dialogs and list) takes the Chinese and Japanese characters it
+# lacks from WenQuanYi Micro Hei, as Windows takes them from its fallback
+# fonts; without the link Wine draws boxes. Wine then draws the face's Latin
+# text differently too (narrower, smoothed), so only the screenshots' prefix
+# gets it, never the one of the pixel tests.
+link_cjk_font() {
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
+       /v 'MS Sans Serif' /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1
 }
 
 stop_wine() {

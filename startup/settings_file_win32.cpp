@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "framework/disk_file.h"
+#include "framework/wide_text.h"
+#include "startup/text.h"
 
 namespace launcher {
 
@@ -18,19 +20,35 @@ namespace {
 // The smallest page of the x86 processors.
 constexpr DWORD kPageSize = 4096;
 
+std::string AnsiFolder(const std::string& utf8Folder) {
+    const std::wstring wide = fw::WideFromUtf8(utf8Folder);
+    bool lossy = false;
+    std::string ansi = fw::AnsiFromWide(wide, &lossy);
+    if (!lossy) return ansi;
+    const DWORD size = GetShortPathNameW(wide.c_str(), nullptr, 0);
+    if (size == 0) return ansi;
+    std::wstring shortForm(size, L'\0');
+    const DWORD length = GetShortPathNameW(wide.c_str(), shortForm.data(), size);
+    if (length == 0 || length >= size) return ansi;
+    shortForm.resize(length);
+    std::string shortAnsi = fw::AnsiFromWide(shortForm, &lossy);
+    if (lossy) return ansi;
+    LowerAscii(shortAnsi);  // as the long form was
+    return shortAnsi;
+}
+
 }  // namespace
 
-std::string SystemWideToAnsi(std::u16string_view text) {
-    if (text.empty() || text.size() > INT_MAX / 4) return {};
-    const auto* wide = reinterpret_cast<const WCHAR*>(text.data());
-    const int length = static_cast<int>(text.size());
-    const int needed = WideCharToMultiByte(CP_ACP, 0, wide, length, nullptr, 0, nullptr, nullptr);
-    if (needed <= 0) return {};
-    std::string ansi(static_cast<std::size_t>(needed), '\0');
-    const int written =
-        WideCharToMultiByte(CP_ACP, 0, wide, length, ansi.data(), needed, nullptr, nullptr);
-    ansi.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+StartupPaths MacroPaths(const StartupPaths& paths, TextEncoding encoding) {
+    if (encoding == TextEncoding::Utf8) return paths;
+    StartupPaths ansi = paths;
+    ansi.ProgramDir = AnsiFolder(paths.ProgramDir);
+    ansi.ProgramDrive = AnsiFolder(paths.ProgramDrive);
     return ansi;
+}
+
+std::string SystemWideToAnsi(std::u16string_view text) {
+    return fw::AnsiFromWide({reinterpret_cast<const wchar_t*>(text.data()), text.size()});
 }
 
 SettingsReader ReadSettingsFile(const std::string& path) {
@@ -70,7 +88,7 @@ SettingsReader ReadSettingsFile(const std::string& path) {
         if (chunk == 0) break;
         got += chunk;
     }
-    return SettingsReader::FromBuffer(std::move(bytes), got, &SystemWideToAnsi);
+    return SettingsReader::FromBufferKeepingUnicode(std::move(bytes), got);
 }
 
 }  // namespace launcher

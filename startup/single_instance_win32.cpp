@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "framework/wide_text.h"
 #include "startup/command_line.h"
 
 namespace launcher {
 
 SingleInstance::SingleInstance(std::string_view modulePath) noexcept {
     const std::string name = InstanceMutexName(modulePath);
-    mutex_.Reset(CreateMutexA(nullptr, FALSE, name.c_str()));
+    // The name is ASCII whatever the path: a hash of its UTF-8 form.
+    mutex_.Reset(CreateMutexW(nullptr, FALSE, fw::WideFromUtf8(name).c_str()));
     previousRunning_ = mutex_ && GetLastError() == ERROR_ALREADY_EXISTS;
 }
 

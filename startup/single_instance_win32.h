@@ -12,7 +12,7 @@ public:
     // Every copy holds the mark, whether or not it may share the machine, so
     // that a later copy that may not sees it. The system drops it when the
     // process ends, however it ends.
-    explicit SingleInstance(std::string_view modulePath) noexcept;
+    explicit SingleInstance(std::string_view modulePath) noexcept;  // UTF-8
 
     bool PreviousInstanceRunning() const noexcept { return previousRunning_; }
 

@@ -55,7 +55,7 @@ void ColorListDialog::MeasureItem(MEASUREITEMSTRUCT& measure) noexcept {
         // font, not the dialog's, is what the layouts were made for.
         const fw::ClientDC dc(GetDlgItem(Handle(), listId_));
         SIZE extent{};
-        GetTextExtentPoint32A(dc.Get(), "X", 1, &extent);
+        GetTextExtentPoint32W(dc.Get(), L"X", 1, &extent);
         // That font is made for the system's DPI; a monitor of another DPI
         // gets it in proportion.
         const int dpi = listDpi_ ? listDpi_ : fw::WindowDpi(Handle());

@@ -6,6 +6,7 @@
 
 #include "framework/handles.h"
 #include "framework/late_calls.h"
+#include "framework/wide_text.h"
 #include "ui/install.h"
 
 namespace launcher {
@@ -14,11 +15,11 @@ namespace {
 // ERROR_ELEVATION_REQUIRED; not every MinGW winerror.h has it.
 constexpr DWORD kElevationRequired = 740;
 
-BOOL WINAPI SystemCreateProcess(LPCSTR application, LPSTR commandLine, LPSECURITY_ATTRIBUTES process,
+BOOL WINAPI SystemCreateProcess(LPCWSTR application, LPWSTR commandLine, LPSECURITY_ATTRIBUTES process,
                                 LPSECURITY_ATTRIBUTES thread, BOOL inheritHandles, DWORD flags,
-                                LPVOID environment, LPCSTR directory, LPSTARTUPINFOA startup,
+                                LPVOID environment, LPCWSTR directory, LPSTARTUPINFOW startup,
                                 LPPROCESS_INFORMATION info) {
-    return CreateProcessA(application, commandLine, process, thread, inheritHandles, flags,
+    return CreateProcessW(application, commandLine, process, thread, inheritHandles, flags,
                           environment, directory, startup, info);
 }
 
@@ -31,25 +32,25 @@ CreateProcessCall g_createProcess = &SystemCreateProcess;
 constexpr ULONGLONG kClipboardWaitMs = 1000;
 constexpr DWORD kClipboardRetryMs = 20;
 
-std::string CurrentDirectory() {
-    const DWORD size = GetCurrentDirectoryA(0, nullptr);
+std::wstring CurrentDirectory() {
+    const DWORD size = GetCurrentDirectoryW(0, nullptr);
     if (size == 0) return {};
-    std::string dir(size, '\0');
-    const DWORD length = GetCurrentDirectoryA(size, dir.data());
+    std::wstring dir(size, L'\0');
+    const DWORD length = GetCurrentDirectoryW(size, dir.data());
     dir.resize(length < size ? length : 0);
     return dir;
 }
 
 // Failures are ignored: the program then starts from whatever is current.
-void EnterDirectory(const std::string& dir) { SetCurrentDirectoryA(dir.c_str()); }
+void EnterDirectory(const std::wstring& dir) { SetCurrentDirectoryW(dir.c_str()); }
 
 DWORD StartProcess(const std::string& commandLine) {
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION info{};
-    std::string line = commandLine;  // CreateProcessA may write into it
+    std::wstring line = fw::WideFromUtf8(commandLine);  // CreateProcessW may write into it
     if (!g_createProcess(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
                         &startup, &info))
         return GetLastError();
@@ -59,29 +60,35 @@ DWORD StartProcess(const std::string& commandLine) {
     return ERROR_SUCCESS;
 }
 
+DWORD AttributesOf(const std::string& path) {
+    return GetFileAttributesW(fw::SystemPath(path).c_str());
+}
+
 bool FileExists(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = AttributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // The shell asks for consent where a program needs it, and opens documents
 // with their program.
-bool StartThroughShell(const std::string& commandLine, const std::string& directory) {
+bool StartThroughShell(const std::string& commandLine, const std::wstring& directory) {
     const ProgramAndArguments split = SplitCommandLine(commandLine, &FileExists);
     if (split.program.empty()) return false;
     // A folder would open in a file browser that stays behind: no installer there.
-    const DWORD attributes = GetFileAttributesA(split.program.c_str());
+    const DWORD attributes = AttributesOf(split.program);
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
     const HRESULT com =
         fw::LateCoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    SHELLEXECUTEINFOA info{};
+    const std::wstring program = fw::WideFromUtf8(split.program);
+    const std::wstring arguments = fw::WideFromUtf8(split.arguments);
+    SHELLEXECUTEINFOW info{};
     info.cbSize = sizeof info;
     info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
-    info.lpFile = split.program.c_str();
-    info.lpParameters = split.arguments.empty() ? nullptr : split.arguments.c_str();
+    info.lpFile = program.c_str();
+    info.lpParameters = arguments.empty() ? nullptr : arguments.c_str();
     info.lpDirectory = directory.empty() ? nullptr : directory.c_str();
     info.nShow = SW_SHOWNORMAL;
-    const bool started = fw::LateShellExecuteExA(&info) != FALSE;
+    const bool started = fw::LateShellExecuteExW(&info) != FALSE;
     if (SUCCEEDED(com)) fw::LateCoUninitialize();
     return started;
 }
@@ -94,8 +101,8 @@ void SetCreateProcessCall(CreateProcessCall call) noexcept {
 
 bool RunInDirectory(const std::string& program, const std::string& parameters,
                     const std::string& directory) noexcept {
-    const std::string dir = DirectoryToEnter(directory);
-    std::string previous;
+    const std::wstring dir = fw::WideFromUtf8(DirectoryToEnter(directory));
+    std::wstring previous;
     if (!dir.empty()) {
         previous = CurrentDirectory();
         EnterDirectory(dir);
@@ -111,12 +118,13 @@ bool RunInDirectory(const std::string& program, const std::string& parameters,
     return started;
 }
 
-bool PutTextOnClipboard(HWND owner, const std::string& text) noexcept {
-    fw::GlobalBlock block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, text.size() + 1));
+bool PutTextOnClipboard(HWND owner, const std::wstring& text) noexcept {
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    fw::GlobalBlock block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes));
     if (!block) return false;
     void* memory = GlobalLock(block.Get());
     if (!memory) return false;
-    std::memcpy(memory, text.c_str(), text.size() + 1);
+    std::memcpy(memory, text.c_str(), bytes);
     GlobalUnlock(block.Get());
     // Another program may hold the clipboard open for a moment (a clipboard
     // manager copying what was just put there): try again for a while.
@@ -125,10 +133,11 @@ bool PutTextOnClipboard(HWND owner, const std::string& text) noexcept {
         if (GetTickCount64() >= giveUp) return false;
         Sleep(kClipboardRetryMs);
     }
-    // Emptying makes the launcher's window the owner and drops an older
-    // Unicode text that would otherwise be pasted instead of this one.
+    // Emptying makes the launcher's window the owner and drops the other
+    // formats of an older text. The system makes CF_TEXT and CF_OEMTEXT from
+    // this one when they are asked for.
     EmptyClipboard();
-    const bool put = SetClipboardData(CF_TEXT, block.Get()) != nullptr;
+    const bool put = SetClipboardData(CF_UNICODETEXT, block.Get()) != nullptr;
     if (put) block.Detach();  // the clipboard owns it now
     CloseClipboard();
     return put;

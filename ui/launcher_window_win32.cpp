@@ -1,11 +1,13 @@
 #include "ui/launcher_window_win32.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/dpi.h"
 #include "framework/handles.h"
 #include "framework/modal_dialog.h"
+#include "framework/wide_text.h"
 #include "icons/icon_ids.h"
 #include "media/bitmap_win32.h"
 #include "media/dpi_scale.h"
@@ -36,27 +38,27 @@ ListColors ListColorsOf(const LauncherOptions& options) {
 
 }  // namespace
 
-LauncherWindow::LauncherWindow(const LauncherOptions& options, const SettingsReader& settings,
+LauncherWindow::LauncherWindow(const LauncherOptions& options, SettingsReader settings,
                                const StartupPaths& paths) noexcept
     : ColorListDialog(TemplateFor(options.MainWindowFont), IDC_ENTRY_LIST, ListColorsOf(options),
                       options.MainWindowFont),
       options_(options),
-      settings_(settings),
+      settings_(std::move(settings)),
       paths_(paths) {
     if (options.BackColor != kColorNotSet) backgroundBrush_.Reset(CreateSolidBrush(options.BackColor));
     if (!options.BackBMP.empty()) {
         background_ = LoadBitmapFile(options.BackBMP, bitmapWidth_, bitmapHeight_);
         if (!background_) {
             bitmapWidth_ = bitmapHeight_ = 0;
-            MessageBoxA(nullptr, "Error loading background file.\r\rPlease check file !!",
-                        "Background BMP Error", MB_OK);
+            MessageBoxW(nullptr, L"Error loading background file.\r\rPlease check file !!",
+                        L"Background BMP Error", MB_OK);
         }
     }
 }
 
-void LauncherWindow::GetClassAttributes(WNDCLASSA& wc) const noexcept {
+void LauncherWindow::GetClassAttributes(WNDCLASSW& wc) const noexcept {
     ColorListDialog::GetClassAttributes(wc);
-    wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(IDI_LAUNCHER));
+    wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(IDI_LAUNCHER));
 }
 
 fw::ListBox LauncherWindow::EntryList() const noexcept {
@@ -71,12 +73,15 @@ bool LauncherWindow::SetUp() noexcept {
     RememberLayout();
     fw::TakeOverDpiChanges(Handle());
     HMENU systemMenu = GetSystemMenu(Handle(), FALSE);
-    InsertMenuA(systemMenu, static_cast<UINT>(-1), MF_SEPARATOR | MF_BYPOSITION, 0, nullptr);
-    InsertMenuA(systemMenu, static_cast<UINT>(-1), MF_BYPOSITION | MF_STRING, IDM_ABOUT,
-                "About Brelvane...");
-    SetWindowTextA(Handle(), options_.Caption.c_str());
+    InsertMenuW(systemMenu, static_cast<UINT>(-1), MF_SEPARATOR | MF_BYPOSITION, 0, nullptr);
+    InsertMenuW(systemMenu, static_cast<UINT>(-1), MF_BYPOSITION | MF_STRING, IDM_ABOUT,
+                L"About Brelvane...");
+    SetWindowTextW(Handle(), fw::WideFromUtf8(options_.Caption).c_str());
     if (!options_.ShowInfoButton) ShowWindow(GetDlgItem(Handle(), IDC_INFO), SW_HIDE);
     LoadEntries(settings_, paths_, options_.NumEntries, catalogue_);
+    // The entries hold copies of what they use: the file's text and records
+    // go before the list makes its own copies, so the two never add up.
+    settings_ = SettingsReader();
     FillEntryList();
     UpdateInstallCaption();
     UpdateButtonStates();
@@ -245,20 +250,20 @@ void LauncherWindow::FillEntryList() noexcept {
     const std::vector<ListItem> items = ListOrder(catalogue_, options_.SortList);
     // Room for all at once and no scroll bar updates per item: thousands of
     // entries would otherwise take a visible moment.
-    SendMessageA(list.Handle(), LB_INITSTORAGE, items.size(), 0);
-    SendMessageA(list.Handle(), WM_SETREDRAW, FALSE, 0);
+    SendMessageW(list.Handle(), LB_INITSTORAGE, items.size(), 0);
+    SendMessageW(list.Handle(), WM_SETREDRAW, FALSE, 0);
     // A variable-height list works out where a new item lies by adding up
     // the heights of the items from its top one on: with the top kept near
     // the end while it fills, 5,000 items take half the time under Wine.
     constexpr std::size_t kTopStep = 128;
     for (const ListItem& item : items) {
-        const int index = list.AddString(item.text);
+        const int index = list.AddString(Shown(item.text));
         if (index < 0) continue;
         list.SetItemData(index, item.data);
         if (static_cast<std::size_t>(index) % kTopStep == kTopStep - 1) list.SetTopIndex(index);
     }
     if (items.size() >= kTopStep) list.SetTopIndex(0);
-    SendMessageA(list.Handle(), WM_SETREDRAW, TRUE, 0);
+    SendMessageW(list.Handle(), WM_SETREDRAW, TRUE, 0);
     if (options_.AutoSelect <= 0) return;
     // Read back from the list, so the selection follows what it really holds.
     std::vector<std::int32_t> data;
@@ -266,6 +271,10 @@ void LauncherWindow::FillEntryList() noexcept {
     for (int i = 0; i < count; ++i) data.push_back(static_cast<std::int32_t>(list.ItemData(i)));
     if (const auto index = AutoSelectIndex(data, options_.AutoSelect))
         list.SetCurSel(static_cast<int>(*index));
+}
+
+std::wstring LauncherWindow::Shown(std::string_view text) const {
+    return fw::Widen(text, catalogue_.Encoding());
 }
 
 const LaunchEntry* LauncherWindow::SelectedEntry() const noexcept {
@@ -284,8 +293,8 @@ void LauncherWindow::UpdateInstallCaption() noexcept {
         caption = entry->InstallButText;
         asks = AsksBeforeInstall(*entry, asks);
     }
-    if (caption.empty()) caption = asks ? "Install..." : "Install";
-    SetDlgItemTextA(Handle(), IDC_INSTALL, caption.c_str());
+    if (caption.empty()) caption = asks ? "Install..." : "Install";  // ASCII: any encoding
+    SetDlgItemTextW(Handle(), IDC_INSTALL, Shown(caption).c_str());
 }
 
 void LauncherWindow::UpdateButtonStates() noexcept {
@@ -303,7 +312,7 @@ void LauncherWindow::DrawItemText(HDC dc, int itemIndex, const RECT& item, bool 
     if (!entry) return;
     DrawLineLayout(dc,
                    LayOutLine(*entry, options_.LBLineFormat, options_.LBTextColor, ToItemRect(item), dpi_),
-                   selected);
+                   selected, catalogue_.Encoding());
 }
 
 void LauncherWindow::PaintBackground() noexcept {
@@ -343,32 +352,37 @@ void LauncherWindow::Install() noexcept {
     }
     const LaunchEntry& entry = *selected;
     if (!entry.InstallTxt.empty()) {
-        InstallNotesDialog notes(entry);
+        InstallNotesDialog notes(entry, catalogue_.Encoding());
         notes.Run(Handle());  // however it is closed, the installation goes on
     }
     if (entry.InstallApp.empty()) return;  // the entry only had notes to show
+    const std::wstring name = Shown(entry.Name);
     if (AsksBeforeInstall(entry, options_.AskBeforeInstall) &&
-        MessageBoxA(Handle(), kInstallQuestion, entry.Name.c_str(), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        MessageBoxW(Handle(), Shown(kInstallQuestion).c_str(), name.c_str(),
+                    MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     if (!entry.ClipboardText.empty()) {
-        if (!PutTextOnClipboard(Handle(), entry.ClipboardText)) {
+        const std::wstring clipboardText = Shown(entry.ClipboardText);
+        if (!PutTextOnClipboard(Handle(), clipboardText)) {
             // Never claim it is there; the installer may still be of use.
-            const std::string text = kClipboardFailedText + entry.ClipboardText;
-            MessageBoxA(Handle(), text.c_str(), entry.Name.c_str(), MB_OK | MB_ICONWARNING);
+            const std::wstring text = Shown(kClipboardFailedText) + clipboardText;
+            MessageBoxW(Handle(), text.c_str(), name.c_str(), MB_OK | MB_ICONWARNING);
         } else if (!entry.ClipboardNotifyText.empty()) {
-            MessageBoxA(Handle(), entry.ClipboardNotifyText.c_str(), entry.Name.c_str(),
+            MessageBoxW(Handle(), Shown(entry.ClipboardNotifyText).c_str(), name.c_str(),
                         MB_OK | MB_ICONINFORMATION);
         }
     }
     SetCursor(LoadCursorA(nullptr, IDC_WAIT));
-    const bool started = RunInDirectory(entry.InstallApp, {}, InstallerDirectory(entry.InstallApp));
+    const std::string installApp = fw::Utf8From(entry.InstallApp, catalogue_.Encoding());
+    const bool started = RunInDirectory(installApp, {}, InstallerDirectory(installApp));
     SetCursor(LoadCursorA(nullptr, IDC_ARROW));
     if (started) {
         if (options_.CloseOnInstall) CloseWindow();
         return;
     }
     MessageBeep(0);
-    MessageBoxA(Handle(), kExecuteErrorText, kExecuteErrorCaption, MB_OK);
+    MessageBoxW(Handle(), Shown(kExecuteErrorText).c_str(), Shown(kExecuteErrorCaption).c_str(),
+                MB_OK);
 }
 
 void LauncherWindow::ShowInfo() noexcept {
@@ -377,7 +391,7 @@ void LauncherWindow::ShowInfo() noexcept {
         MessageBeep(0);
         return;
     }
-    InfoDialog info(*entry);
+    InfoDialog info(*entry, catalogue_.Encoding());
     info.Run(Handle());
 }
 

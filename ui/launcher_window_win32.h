@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/handles.h"
@@ -16,9 +18,11 @@ namespace launcher {
 
 class LauncherWindow : public ColorListDialog {
 public:
-    // Reads the background picture; a picture that cannot be loaded is
+    // The options' Caption and picture and sound names are UTF-8, the other
+    // texts and the paths in the settings' encoding. Reads the background picture; a picture that cannot be loaded is
     // reported here, before any window shows.
-    LauncherWindow(const LauncherOptions& options, const SettingsReader& settings,
+    // The settings are kept only until the entries are loaded from them.
+    LauncherWindow(const LauncherOptions& options, SettingsReader settings,
                    const StartupPaths& paths) noexcept;
     ~LauncherWindow() override { DestroyDetached(); }  // the window goes before its bitmap
 
@@ -27,7 +31,7 @@ public:
 
 protected:
     const char* ClassName() const noexcept override { return kProductName; }
-    void GetClassAttributes(WNDCLASSA& wc) const noexcept override;
+    void GetClassAttributes(WNDCLASSW& wc) const noexcept override;
     bool SetUp() noexcept override;
     std::optional<LRESULT> OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept override;
     void OnCommand(int id, int code) noexcept override;
@@ -35,6 +39,8 @@ protected:
 
 private:
     fw::ListBox EntryList() const noexcept;
+    // An entry's text (or an ASCII one) as the system shows it.
+    std::wstring Shown(std::string_view text) const;
     void FitLayoutToDpi() noexcept;
     SIZE DesignBaseUnits() const noexcept;
     void RememberLayout() noexcept;
@@ -50,7 +56,7 @@ private:
     void ShowAbout() noexcept;
 
     const LauncherOptions& options_;
-    const SettingsReader& settings_;
+    SettingsReader settings_;
     const StartupPaths& paths_;
     EntryCatalogue catalogue_;
     fw::Bitmap background_;

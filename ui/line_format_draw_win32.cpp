@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "framework/handles.h"
+#include "framework/wide_text.h"
 
 namespace launcher {
 
@@ -28,13 +29,14 @@ void DrawRule(HDC dc, const SeparatorRule& rule) noexcept {
     LineTo(dc, rule.toX, rule.y);
 }
 
-void DrawColumn(HDC dc, const LineColumn& column, bool selected) noexcept {
+void DrawColumn(HDC dc, const LineColumn& column, bool selected, TextEncoding encoding) noexcept {
     RECT rect{column.rect.left, column.rect.top, column.rect.right, column.rect.bottom};
-    const int length = column.text.size() > INT_MAX ? INT_MAX : static_cast<int>(column.text.size());
+    const std::wstring text = fw::Widen(column.text, encoding);
+    const int length = text.size() > INT_MAX ? INT_MAX : static_cast<int>(text.size());
     // A selected item keeps the selected text colour the list set.
     const bool ownColor = column.color != kColorNotSet && !selected;
     const COLORREF previous = ownColor ? SetTextColor(dc, column.color) : CLR_INVALID;
-    DrawTextA(dc, column.text.c_str(), length, &rect,
+    DrawTextW(dc, text.c_str(), length, &rect,
               DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER | AlignmentFormat(column.alignment));
     if (ownColor) SetTextColor(dc, previous);
 }
@@ -46,12 +48,12 @@ ItemRect ToItemRect(const RECT& rect) noexcept {
                     static_cast<std::int16_t>(rect.right), static_cast<std::int16_t>(rect.bottom)};
 }
 
-void DrawLineLayout(HDC dc, const LineLayout& layout, bool selected) noexcept {
+void DrawLineLayout(HDC dc, const LineLayout& layout, bool selected, TextEncoding encoding) noexcept {
     if (layout.separator) {
         DrawRule(dc, *layout.separator);
         return;
     }
-    for (const LineColumn& column : layout.columns) DrawColumn(dc, column, selected);
+    for (const LineColumn& column : layout.columns) DrawColumn(dc, column, selected, encoding);
 }
 
 }  // namespace launcher

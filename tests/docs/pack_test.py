@@ -18,6 +18,9 @@ FILES = {
     # Mixed case, blanks and more than 8.3: only Joliet keeps such a name.
     "word/Setup Word Processor.exe": b"MZ",
     "Read Me First.txt": b"Start launcher.exe.\r\n",
+    # Names in other scripts reach both as written, whatever the locale.
+    "Программы/описание.txt": "Книги\r\n".encode(),
+    "info/日本語.txt": "説明\r\n".encode(),
 }
 
 failures = []
@@ -46,6 +49,39 @@ def joliet_label(iso):
         if descriptor[0] == 2 and descriptor[1:6] == b"CD001":
             return descriptor[40:72].decode("utf-16-be").rstrip()
     return None
+
+
+def joliet_names(iso):
+    """Every path of the Joliet tree, read from the directory records."""
+    data = iso.read_bytes()
+    names = []
+
+    def walk(record, prefix):
+        extent = int.from_bytes(record[2:6], "little")
+        size = int.from_bytes(record[10:14], "little")
+        directory = data[extent * 2048:extent * 2048 + size]
+        at = 0
+        while at < len(directory):
+            length = directory[at]
+            if length == 0:  # records never cross a sector: the rest is padding
+                at = (at // 2048 + 1) * 2048
+                continue
+            entry = directory[at:at + length]
+            name = entry[33:33 + entry[32]]
+            if name not in (b"\0", b"\1"):
+                path = prefix + name.decode("utf-16-be")
+                names.append(path)
+                if entry[25] & 2:
+                    walk(entry, path + "/")
+            at += length
+
+    for sector in range(16, 32):
+        descriptor = data[sector * 2048:(sector + 1) * 2048]
+        if descriptor[0] == 255:
+            break
+        if descriptor[0] == 2 and descriptor[1:6] == b"CD001":
+            walk(descriptor[156:190], "/")
+    return names
 
 
 def pack(script, checker, folder, name):
@@ -77,9 +113,13 @@ def main():
         expect(joliet_label(iso) == "Office Tools 26", f"the Joliet label: {joliet_label(iso)!r}")
         if "Joliet with UCS level" in info:
             listing = set(subprocess.run(["isoinfo", "-J", "-f", "-i", str(iso)],
-                                         capture_output=True, text=True, check=True).stdout.splitlines())
+                                         capture_output=True, text=True, errors="replace",
+                                         check=True).stdout.splitlines())
+            joliet = set(joliet_names(iso))
             for name in FILES:
-                expect("/" + name in listing, f"the ISO's Joliet names lack /{name}: {sorted(listing)}")
+                # isoinfo prints names in the locale's charset: the others are read here.
+                found = "/" + name in (listing if name.isascii() else joliet)
+                expect(found, f"the ISO's Joliet names lack /{name}: {sorted(joliet)}")
             settings = subprocess.run(["isoinfo", "-J", "-x", "/launcher.ini", "-i", str(iso)],
                                       capture_output=True, check=True).stdout
             expect(settings == FILES["launcher.ini"], "launcher.ini changed in the ISO")

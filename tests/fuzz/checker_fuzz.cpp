@@ -1,6 +1,6 @@
 // The collection checker on any collection: a few files of any content and
 // any switches. It reads nothing but those files, reports in line order and
-// always writes well-formed output.
+// always writes well-formed output in UTF-8.
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "checker/check.h"
+#include "startup/unicode.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {
@@ -52,9 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t more = input.Byte() % 4;
     const std::string_view switches = input.Text();
     FuzzedFiles files;
+    // Texts from the files come out in UTF-8; the switches and names are
+    // passed through, as the command line and the file system gave them.
+    bool namesInUtf8 = launcher::IsValidUtf8(switches);
     // Further files first, each a path and its content; the settings file last.
     for (std::size_t i = 0; i < more; ++i) {
         const std::string_view path = input.Text();
+        namesInUtf8 = namesInUtf8 && launcher::IsValidUtf8(path);
         files.Add(path, input.Text());
     }
     files.Add("launcher.ini", input.Rest());
@@ -71,19 +76,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (finding.severity == launcher::Severity::Error) expectedCode = 2;
         if (finding.severity == launcher::Severity::Warning) expectedCode = std::max(expectedCode, 1);
         // One line, and nothing in it a terminal would take for a control sequence.
+        if (namesInUtf8) {
+            FUZZ_CHECK(launcher::IsValidUtf8(finding.message));
+            FUZZ_CHECK(launcher::IsValidUtf8(finding.hint));
+        }
         const std::string line = launcher::FormatFinding(finding, "d/");
         FUZZ_CHECK(line.starts_with("d/"));
+        FUZZ_CHECK(launcher::IsValidUtf8(line));
         for (char c : line) FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f);
-        const bool plain = std::none_of(finding.message.begin(), finding.message.end(), [](char c) {
-            return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-        });
-        if (plain) FUZZ_CHECK(line.find(finding.message) != std::string::npos);
+        // C1 controls (U+0080 to U+009F, C2 80 to C2 9F) are escaped too.
+        const std::string& m = finding.message;
+        bool plain = true;
+        for (std::size_t i = 0; i < m.size(); ++i) {
+            const auto c = static_cast<unsigned char>(m[i]);
+            const bool c1 = c == 0xC2 && i + 1 < m.size() &&
+                            (static_cast<unsigned char>(m[i + 1]) & 0xE0) == 0x80;
+            if (c < 0x20 || c == 0x7f || c1) plain = false;
+        }
+        if (plain && launcher::IsValidUtf8(finding.message)) {
+            FUZZ_CHECK(line.find(finding.message) != std::string::npos);
+        }
     }
     FUZZ_CHECK(launcher::ExitCodeFor(findings) == expectedCode);
 
     // JSON: no raw control character may reach it, whatever the texts hold.
     const std::string json = launcher::FormatJson(findings, "d/");
     for (char c : json) FUZZ_CHECK(static_cast<unsigned char>(c) >= 0x20 || c == '\n');
+    FUZZ_CHECK(launcher::IsValidUtf8(json));
     FUZZ_CHECK(json.starts_with("{\"findings\": [") && json.ends_with("}\n"));
     return 0;
 }

@@ -12,6 +12,7 @@
 
 #include "startup/settings_reader.h"
 #include "startup/text.h"
+#include "startup/unicode.h"
 #include "tests/common/bmp_file.h"
 
 namespace launcher {
@@ -739,6 +740,236 @@ TEST(CheckCollection, SurvivesGarbageInEveryFile) {
             }
         }
     }
+}
+
+// The text with its byte order mark, two bytes a unit.
+std::string Utf16(std::u16string_view text, bool bigEndian = false) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t unit : text) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        bytes += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return bytes;
+}
+
+const char kAnsiWarning[] =
+    "read in the ANSI code page: its non-ASCII characters look different on systems with another "
+    "code page; save it as UTF-8";
+
+TEST(CheckCollection, SaysWhichEncodingTheSettingsFileIsReadIn) {
+    struct Case {
+        const char* name;
+        std::string settings;
+        std::vector<std::string> lines;
+    };
+    const std::string comment = "; \xC3\x9C" "bersetzer\r\n[Options]\r\nSortList=1\r\n";
+    const Case cases[] = {
+        {"ASCII", "[Options]\r\nSortList=1\r\n", {}},
+        {"UTF-8 without a mark", comment,
+         {"launcher.ini: note: read as UTF-8 without a byte order mark"}},
+        {"UTF-8 with a mark, ASCII after it", "\xEF\xBB\xBF[Options]\r\nSortList=1\r\n",
+         {"launcher.ini: note: read as UTF-8 with a byte order mark"}},
+        {"UTF-16 LE", Utf16(u"[Options]\r\nCaption=\u65E5\u672C\u8A9E\r\n"),
+         {"launcher.ini: note: read as UTF-16 LE"}},
+        {"UTF-16 BE", Utf16(u"[Options]\r\nCaption=\u0395\u03BB\r\n", true),
+         {"launcher.ini: note: read as UTF-16 BE"}},
+        // The first line that is not UTF-8 is named, though others before it are not ASCII.
+        {"ANSI", comment + "Caption=Caf\xE9\r\n",
+         {"launcher.ini:4: warning: this line is the first with bytes that are not UTF-8, so the "
+          "file is "s + kAnsiWarning}},
+        {"ANSI that is UTF-8 up to a cut sequence", "[Options]\r\nCaption=\xC3\xA9\xE6\x97",
+         {"launcher.ini:2: warning: this line is the first with bytes that are not UTF-8, so the "
+          "file is "s + kAnsiWarning}},
+        {"ANSI with an overlong form", "[Options]\nSortList=1\nCaption=\xC0\xAF\n",
+         {"launcher.ini:3: warning: this line is the first with bytes that are not UTF-8, so the "
+          "file is "s + kAnsiWarning}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MemoryFiles files{{"launcher.ini", c.settings}};
+        ExpectLines(files, c.lines);
+    }
+}
+
+// Texts of an ANSI file come out in UTF-8; a Unicode file counts and cuts its
+// texts as the profile functions' wide form does.
+TEST(CheckCollection, ShowsTheTextsOfEveryEncodingInUtf8) {
+    struct Case {
+        const char* name;
+        std::string settings;
+        std::vector<std::string> lines;
+    };
+    const std::string comma = "Caption \"Caf\xC3\xA9 ; CD\" keeps \" ; CD\" as part of its value: "
+                              "comments are whole lines only; write \"Caf\xC3\xA9\" and put the "
+                              "comment on a line of its own";
+    // A character past U+FFFF where the 99 units end: the cut keeps one less.
+    const std::string longCaption = std::string(98, 'a') + "\xF0\x9F\x98\x80\xC3\xA9";
+    const std::string cut = "launcher.ini:2: warning: Caption is 101 characters long: the launcher "
+                            "keeps the first 98 and loses \"\xF0\x9F\x98\x80\xC3\xA9\"";
+    const Case cases[] = {
+        {"ANSI", "[Options]\r\nCaption=Caf\xE9 ; CD\r\n",
+         {"launcher.ini:2: warning: this line is the first with bytes that are not UTF-8, so the "
+          "file is "s + kAnsiWarning,
+          "launcher.ini:2: warning: " + comma}},
+        {"UTF-8", "[Options]\r\nCaption=Caf\xC3\xA9 ; CD\r\n",
+         {"launcher.ini: note: read as UTF-8 without a byte order mark",
+          "launcher.ini:2: warning: " + comma}},
+        {"UTF-16", Utf16(u"[Options]\r\nCaption=Caf\u00E9 ; CD\r\n"),
+         {"launcher.ini: note: read as UTF-16 LE", "launcher.ini:2: warning: " + comma}},
+        {"UTF-8 cut", "[Options]\r\nCaption=" + longCaption + "\r\n",
+         {"launcher.ini: note: read as UTF-8 without a byte order mark", cut}},
+        {"UTF-16 cut",
+         Utf16(u"[Options]\r\nCaption=" + std::u16string(98, u'a') + u"\U0001F600\u00E9\r\n"),
+         {"launcher.ini: note: read as UTF-16 LE", cut}},
+        // Cut at 60 bytes, the quote ends before a character rather than inside it.
+        {"UTF-8 quoted in part",
+         "[Options]\r\nCaption=" + std::string(59, 'b') + "\xC3\xA9 ; c\r\n",
+         {"launcher.ini: note: read as UTF-8 without a byte order mark",
+          "launcher.ini:2: warning: Caption \"" + std::string(59, 'b') +
+              "...\" keeps \" ; c\" as part of its value: comments are whole lines only; write \"" +
+              std::string(59, 'b') + "\xC3\xA9\" and put the comment on a line of its own"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MemoryFiles files{{"launcher.ini", c.settings}};
+        ExpectLines(files, c.lines);
+    }
+}
+
+TEST(CheckCollection, WarnsOfAnsiTextsTheCodePageCannotShow) {
+    const MemoryFiles files{
+        {"launcher.ini", Ini({"[Options]", "Caption=Caf\xE9", "NumEntries=1", "[Entry1]",
+                              "Name=Men\x81 \x9D", "Description=\x80 5", "InstallApp=a.exe"})},
+        {"a.exe", "MZ"}};
+    // 80 is the euro sign; 81 and 9D are undefined, and show as the controls they become.
+    ExpectLines(files, {"launcher.ini:2: warning: this line is the first with bytes that are not "
+                        "UTF-8, so the file is "s + kAnsiWarning,
+                        "launcher.ini:5: warning: Name \"Men\\x81 \\x9d\" holds bytes that "
+                        "Windows-1252 has no character for: the launcher cannot show them; save "
+                        "the file as UTF-8"});
+    // Another code page, as the Win32 build passes the system's.
+    const AnsiCodePage strict{"code page 20127", [](std::string_view ansi, bool* unshowable) {
+                                  std::string out;
+                                  for (char c : ansi) {
+                                      const bool ascii = static_cast<unsigned char>(c) < 0x80;
+                                      if (!ascii && unshowable) *unshowable = true;
+                                      out += ascii ? c : '?';
+                                  }
+                                  return out;
+                              }};
+    std::vector<std::string> lines;
+    for (const Finding& finding : CheckCollection(files, "", strict)) {
+        lines.push_back(FormatFinding(finding, ""));
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "launcher.ini:2: warning: this line is the first with bytes that are not "
+                         "UTF-8, so the file is "s + kAnsiWarning,
+                         "launcher.ini:2: warning: Caption \"Caf?\" holds bytes that code page "
+                         "20127 has no character for: the launcher cannot show them; save the "
+                         "file as UTF-8",
+                         "launcher.ini:5: warning: Name \"Men? ?\" holds bytes that code page "
+                         "20127 has no character for: the launcher cannot show them; save the "
+                         "file as UTF-8",
+                         "launcher.ini:6: warning: Description \"? 5\" holds bytes that code page "
+                         "20127 has no character for: the launcher cannot show them; save the "
+                         "file as UTF-8"}));
+}
+
+TEST(CheckCollection, ReadsInfoAndNotesTextsInTheirEncoding) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const std::string said = "launcher.ini:5: ";
+    const Case cases[] = {
+        {"ASCII", "Plain.\r\n", {}},
+        {"UTF-8", "Gr\xC3\xBC\xC3\x9F" "e\r\n",
+         {said + "note: InfoTxt \"info.txt\" is read as UTF-8 without a byte order mark"}},
+        // No NUL byte and no line end without CR in a UTF-16 text of CR LF lines.
+        {"UTF-16 LE", Utf16(u"\u65E5\u672C\r\nline\r\n"),
+         {said + "note: InfoTxt \"info.txt\" is read as UTF-16 LE"}},
+        {"UTF-16 BE with a NUL and a lone LF", Utf16(u"one\ntwo\0three"s, true),
+         {said + "note: InfoTxt \"info.txt\" is read as UTF-16 BE",
+          said + "warning: InfoTxt \"info.txt\" has a NUL character at offset 16: the dialog "
+                 "shows only the text before it",
+          said + "warning: InfoTxt \"info.txt\" has line ends without CR: the dialog runs those "
+                 "lines together; save it with CR LF line ends"}},
+        {"UTF-8 with a mark and a NUL", "\xEF\xBB\xBF\xC3\xA9\r\n\0x"s,
+         {said + "note: InfoTxt \"info.txt\" is read as UTF-8 with a byte order mark",
+          said + "warning: InfoTxt \"info.txt\" has a NUL character at offset 7: the dialog "
+                 "shows only the text before it"}},
+        {"ANSI", "Caf\xE9\r\n",
+         {said + "warning: InfoTxt \"info.txt\" has bytes that are not UTF-8, so it is " +
+          kAnsiWarning}},
+        // The limit cuts a UTF-8 character: the dialog looks past it to tell the encoding.
+        {"UTF-8 cut at the limit", std::string(10239, 'x') + "\xE6\x97\xA5",
+         {said + "note: InfoTxt \"info.txt\" is read as UTF-8 without a byte order mark",
+          said + "warning: InfoTxt \"info.txt\" is 10242 bytes long: the dialog shows only the "
+                 "first 10240"}},
+        // Past what the dialog reads, bytes that are not UTF-8 do not count.
+        {"UTF-8 up to the limit", std::string(10240, 'x') + "\xC3\xA9xyz\xE9",
+         {said + "note: InfoTxt \"info.txt\" is read as UTF-8 without a byte order mark",
+          said + "warning: InfoTxt \"info.txt\" is 10246 bytes long: the dialog shows only the "
+                 "first 10240"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MemoryFiles files{
+            {"launcher.ini", Ini({"[Options]", "NumEntries=1", "[Entry1]", "Name=One",
+                                  "InfoTxt=$CURRENTPATH$\\info.txt", "InstallApp=a.exe"})},
+            {"info.txt", c.text},
+            {"a.exe", "MZ"}};
+        std::vector<std::string> lines = c.lines;
+        for (std::string& line : lines) {
+            const std::size_t at = line.find("\"info.txt\"");
+            line.replace(at, 10, "\"$CURRENTPATH$\\info.txt\"");
+        }
+        ExpectLines(files, lines);
+    }
+}
+
+// Whatever the bytes of the files, each line and the JSON document are valid
+// UTF-8 and show the same texts.
+TEST(FormatJson, IsValidUtf8ForEveryEncoding) {
+    const std::string settings[] = {
+        "[Options]\r\nCaption=Caf\xE9 ; \x81\x1B\r\n",
+        "[Options]\r\nCaption=Caf\xC3\xA9 ; \xC2\x81\x1B\r\n",
+        Utf16(u"[Options]\r\nCaption=Caf\u00E9 ; \u0081\u001B\r\n"),
+        "\xEF\xBB\xBF[Options]\r\nCaption=Caf\xC3\xA9 ; \xC2\x81\x1B\r\n",
+    };
+    for (const std::string& bytes : settings) {
+        SCOPED_TRACE(bytes);
+        const std::vector<Finding> findings =
+            CheckCollection(MemoryFiles{{"launcher.ini", bytes}}, "");
+        const auto comment = std::find_if(findings.begin(), findings.end(), [](const Finding& f) {
+            return f.message.find(" keeps ") != std::string::npos;
+        });
+        ASSERT_NE(comment, findings.end());
+        EXPECT_EQ(comment->message,
+                  "Caption \"Caf\xC3\xA9 ; \xC2\x81\\x1b\" keeps \" ; \xC2\x81\\x1b\" as part of its "
+                  "value: comments are whole lines only");
+        const std::string shown = "launcher.ini:2: warning: Caption \"Caf\xC3\xA9 ; \\x81\\x1b\"";
+        EXPECT_EQ(FormatFinding(*comment, "").substr(0, shown.size()), shown);
+        const std::string json = FormatJson(findings, "");
+        EXPECT_TRUE(IsValidUtf8(json));
+        EXPECT_NE(json.find("\"message\": \"Caption \\\"Caf\xC3\xA9 ; \\u0081\\\\x1b\\\" keeps"),
+                  std::string::npos);
+    }
+}
+
+TEST(FormatFinding, ShowsBytesThatAreNotUtf8AsReplacementCharacters) {
+    const Finding finding{"caf\xE9.ini", 1, Severity::Note, "\xE9t\xC3\xA9 \xE6\x97 \xC2\x9B[2J",
+                          "\xF0\x9F\x98\x80"};
+    EXPECT_EQ(FormatFinding(finding, ""),
+              "caf\xEF\xBF\xBD.ini:1: note: \xEF\xBF\xBDt\xC3\xA9 \xEF\xBF\xBD\xEF\xBF\xBD "
+              "\\x9b[2J; \xF0\x9F\x98\x80");
+    EXPECT_EQ(FormatJson({finding}, ""),
+              "{\"findings\": [\n  {\"file\": \"caf\xEF\xBF\xBD.ini\", \"line\": 1, \"severity\": "
+              "\"note\", \"message\": \"\xEF\xBF\xBDt\xC3\xA9 \xEF\xBF\xBD\xEF\xBF\xBD "
+              "\\u009b[2J\", \"hint\": \"\xF0\x9F\x98\x80\"}\n], \"errors\": 0, \"warnings\": 0, "
+              "\"notes\": 1}\n");
 }
 
 TEST(ExitCodeFor, ErrorsBeatWarningsBeatNotes) {

@@ -119,11 +119,13 @@ TEST(SampleCollection, OpensAfterItsSplashWithEveryLineAndNoErrorBox) {
 
     HWND list = GetDlgItem(main, IDC_ENTRY_LIST);
     const auto items = wine_test::ListItems(list);
-    EXPECT_EQ(Texts(items), (std::vector<std::string>{
-                                "Packages on this disc", "", "Read me first", "Dummy Office Suite",
-                                "Dummy Paint Studio", "Dummy Utilities", "", "Dummy Games Pack", "",
-                                "More: launcher.exe /I=examples\\cd-columns.ini"}));
-    EXPECT_EQ(Data(items), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}))
+    EXPECT_EQ(wine_test::ListTextsUtf8(list),
+              (std::vector<std::string>{
+                  "Packages on this disc", "", "Read me first", "Dummy Office Suite",
+                  "Dummy Paint Studio", "Dummy Utilities", "", "Dummy Games Pack", "",
+                  "More: launcher.exe /I=examples\\cd-columns.ini", "", "Übersetzer für Reisende",
+                  "Ελληνικά Γράμματα", "Русская библиотека", "日本語ツール"}));
+    EXPECT_EQ(Data(items), (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}))
         << "SortList=0 keeps the settings order";
     EXPECT_EQ(wine_test::ListSelection(list), 3) << "AutoSelect=4";
     EXPECT_EQ(WindowText(GetDlgItem(main, IDC_INSTALL)), "Install...");

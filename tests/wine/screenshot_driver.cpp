@@ -155,6 +155,15 @@ int Tour(const std::string& dist, const std::string& out) {
     Answer(question, IDNO);
     WaitGone(question);
 
+    // To the end of the list, where the packages in other languages are.
+    PostMessageA(list, WM_KEYDOWN, VK_END, 1);
+    PostMessageA(list, WM_KEYUP, VK_END, 0xC0000001);
+    if (!WaitUntil([&] { return SendMessageA(list, LB_GETCURSEL, 0, 0) == 14; })) {
+        std::fprintf(stderr, "the selection did not move to the last package\n");
+        return 1;
+    }
+    if (!Save(main, out + "\\main-window-languages.bmp")) return 1;
+
     PostMessageA(main, WM_CLOSE, 0, 0);
     return launcher.WaitForExit() == 0u ? 0 : 1;
 }

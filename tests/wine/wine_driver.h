@@ -47,6 +47,8 @@ struct ListItem {
 class Program {
 public:
     Program(const std::string& exePath, const std::string& arguments = {});
+    // For a path or arguments in any script.
+    Program(const std::wstring& exePath, const std::wstring& arguments);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -112,6 +114,13 @@ private:
 HWND WaitForWindowWithCaption(DWORD pid, const std::string& caption, DWORD timeoutMs = 15000);
 // The text of a message box.
 std::string MessageBoxText(HWND box);
+
+// Texts in any script: UTF-8 in the tests, UTF-16 for the wide functions.
+std::wstring Widen(const std::string& utf8);
+std::string Utf8(const std::wstring& wide);
+// As WindowText and the list's texts, through the wide messages, in UTF-8.
+std::string WindowTextUtf8(HWND hwnd);
+std::vector<std::string> ListTextsUtf8(HWND list);
 
 // The screen's DPI for the programs started while this lives: the prefix's
 // LogPixels, which the system font and GetDeviceCaps follow. The value there
