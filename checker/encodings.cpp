@@ -114,7 +114,7 @@ std::string_view WithoutCutSequence(std::string_view bytes) {
 
 // The dialog reads this much past its limit, to see the whole of a UTF-8
 // character the limit cuts before it tells the encoding.
-constexpr std::size_t kLookAhead = 3;
+constexpr std::size_t kLookAhead = kDialogLookAhead;
 
 }  // namespace
 
