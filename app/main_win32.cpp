@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "ctl3d/ctl3d_binding_win32.h"
 #include "ctl3d/ctl3d_classes_win32.h"
@@ -20,7 +21,8 @@
 namespace launcher {
 namespace {
 
-// What start-up works out once; it lives until the program ends.
+// What start-up works out once; it lives until the program ends, but for the
+// settings, which the main window takes.
 struct Startup {
     CommandLineFlags flags;
     StartupPaths paths;  // UTF-8
@@ -77,7 +79,8 @@ protected:
     }
 
     std::unique_ptr<fw::Window> CreateMainWindow() noexcept override {
-        return std::make_unique<LauncherWindow>(startup_.options, startup_.settings,
+        // Nothing reads the settings once the window has its entries.
+        return std::make_unique<LauncherWindow>(startup_.options, std::move(startup_.settings),
                                                 startup_.macroPaths);
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string_view>
 #include <utility>
 
@@ -12,28 +13,37 @@ namespace launcher {
 
 namespace {
 
+// What LoadEntries does to a value after reading it, in this order.
+enum Steps : unsigned {
+    kAsRead = 0,
+    kExpand = 1,     // ExpandMacros
+    kFolder = 2,     // AddTrailingBackslash
+    kLower = 4,      // LowerAscii
+};
+
 struct Field {
     std::string_view key;
     std::string LaunchEntry::*member;
     std::size_t readSize;
+    unsigned steps;
 };
 
 // In the order the keys are read.
 constexpr Field kFields[] = {
-    {"Name", &LaunchEntry::Name, 100},
-    {"Description", &LaunchEntry::Description, 100},
-    {"Location", &LaunchEntry::Location, 80},
-    {"Text1", &LaunchEntry::Text1, 100},
-    {"Text2", &LaunchEntry::Text2, 100},
-    {"Text3", &LaunchEntry::Text3, 100},
-    {"InfoTxt", &LaunchEntry::InfoTxt, 80},
-    {"InstallApp", &LaunchEntry::InstallApp, 80},
-    {"InstallTxt", &LaunchEntry::InstallTxt, 80},
-    {"InstallButText", &LaunchEntry::InstallButText, 20},
-    {"ClipboardText", &LaunchEntry::ClipboardText, 100},
-    {"ClipboardNotifyText", &LaunchEntry::ClipboardNotifyText, 250},
-    {"Separator", &LaunchEntry::Separator, 20},
-    {"LBLineFormat", &LaunchEntry::LBLineFormat, 100},
+    {"Name", &LaunchEntry::Name, 100, kExpand},
+    {"Description", &LaunchEntry::Description, 100, kExpand},
+    {"Location", &LaunchEntry::Location, 80, kExpand | kFolder | kLower},
+    {"Text1", &LaunchEntry::Text1, 100, kAsRead},
+    {"Text2", &LaunchEntry::Text2, 100, kAsRead},
+    {"Text3", &LaunchEntry::Text3, 100, kAsRead},
+    {"InfoTxt", &LaunchEntry::InfoTxt, 80, kExpand | kLower},
+    {"InstallApp", &LaunchEntry::InstallApp, 80, kExpand | kLower},
+    {"InstallTxt", &LaunchEntry::InstallTxt, 80, kExpand | kLower},
+    {"InstallButText", &LaunchEntry::InstallButText, 20, kAsRead},
+    {"ClipboardText", &LaunchEntry::ClipboardText, 100, kAsRead},
+    {"ClipboardNotifyText", &LaunchEntry::ClipboardNotifyText, 250, kAsRead},
+    {"Separator", &LaunchEntry::Separator, 20, kAsRead},
+    {"LBLineFormat", &LaunchEntry::LBLineFormat, 100, kAsRead},
 };
 
 constexpr std::string_view kAskKey = "AskBeforeInstall";
@@ -50,6 +60,58 @@ std::optional<bool> OwnFlag(const SettingsReader::SectionKeys& keys, std::string
 // Code 7 sorts below every printable character, so a Name that begins another
 // sorts first; the position after it keeps the keys unique.
 constexpr std::string_view kSortMark = "\a\a\a\a\a";
+
+// Whether key a (name a, the mark, the decimal position a) sorts before key
+// b, for names without code 7: the keys are compared as they would be
+// written out, without writing them. Kept out of line: inlined into the
+// sort it would add kilobytes to the program for no time that shows.
+[[gnu::noinline]] bool KeyBefore(std::string_view nameA, std::int32_t a, std::string_view nameB, std::int32_t b) {
+    const std::size_t common = std::min(nameA.size(), nameB.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        if (nameA[i] != nameB[i]) {
+            return static_cast<unsigned char>(nameA[i]) < static_cast<unsigned char>(nameB[i]);
+        }
+    }
+    // The shorter name's key goes on with the mark, which the longer name's
+    // next character cannot equal.
+    if (nameA.size() != nameB.size()) {
+        const auto mark = static_cast<unsigned char>(kSortMark[0]);
+        if (nameA.size() < nameB.size()) return mark < static_cast<unsigned char>(nameB[common]);
+        return static_cast<unsigned char>(nameA[common]) < mark;
+    }
+    // The same name: the positions decide as texts do ("10" before "9").
+    char textA[16];
+    char textB[16];
+    const char* endA = std::to_chars(textA, textA + sizeof textA, a).ptr;
+    const char* endB = std::to_chars(textB, textB + sizeof textB, b).ptr;
+    return std::string_view(textA, static_cast<std::size_t>(endA - textA)) <
+           std::string_view(textB, static_cast<std::size_t>(endB - textB));
+}
+
+// The sorted order without making a key per entry, when no Name holds code
+// 7: each key then splits right after its name and gives back its own
+// position. Empty when some Name holds one.
+std::optional<std::vector<ListItem>> SortedWithoutMarks(const EntryCatalogue& catalogue) {
+    const auto count = static_cast<std::int32_t>(catalogue.Count());
+    std::vector<std::string_view> names;
+    names.reserve(catalogue.Count());
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::string_view name = catalogue.At(i)->Name;
+        if (name.find(kSortMark[0]) != std::string_view::npos) return std::nullopt;
+        names.push_back(name);
+    }
+    std::vector<std::int32_t> order(catalogue.Count());
+    for (std::int32_t i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
+    std::sort(order.begin(), order.end(), [&names](std::int32_t a, std::int32_t b) {
+        return KeyBefore(names[static_cast<std::size_t>(a)], a, names[static_cast<std::size_t>(b)], b);
+    });
+    std::vector<ListItem> items;
+    items.reserve(order.size());
+    for (const std::int32_t i : order) {
+        items.push_back({std::string(names[static_cast<std::size_t>(i)]), i});
+    }
+    return items;
+}
 
 }  // namespace
 
@@ -81,23 +143,27 @@ bool AsksBeforeInstall(const LaunchEntry& entry, bool askOption) {
 void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
                  std::int32_t numEntries, EntryCatalogue& catalogue) {
     catalogue.SetEncoding(settings.Encoding());
+    // A text is worked on here and kept in a string made to its size: a
+    // string grown in place keeps up to twice the room it needs, which for
+    // thousands of entries is more than the settings file.
+    std::string work;
     for (std::int32_t n = 1; n <= numEntries; ++n) {
         std::unique_ptr<LaunchEntry> entry(new (std::nothrow) LaunchEntry);
         if (!entry) continue;
         const SettingsReader::SectionKeys keys = settings.Section(std::string(kEntrySectionPrefix) + std::to_string(n));
         for (const Field& field : kFields) {
-            (*entry).*field.member = keys.GetString(field.key, "", field.readSize);
+            const std::string_view value = keys.ReadString(field.key, "", field.readSize);
+            if (field.steps == kAsRead) {
+                (*entry).*field.member = std::string(value);
+                continue;
+            }
+            work.assign(value);
+            if (field.steps & kExpand) ExpandMacros(work, paths);
+            if (field.steps & kFolder) AddTrailingBackslash(work);
+            if (field.steps & kLower) LowerAscii(work);
+            (*entry).*field.member = std::string(work);
         }
         entry->AskBeforeInstall = OwnFlag(keys, kAskKey);
-        for (std::string* text : {&entry->Name, &entry->Description, &entry->Location,
-                                  &entry->InfoTxt, &entry->InstallApp, &entry->InstallTxt}) {
-            ExpandMacros(*text, paths);
-        }
-        AddTrailingBackslash(entry->Location);
-        for (std::string* text :
-             {&entry->Location, &entry->InfoTxt, &entry->InstallApp, &entry->InstallTxt}) {
-            LowerAscii(*text);
-        }
         catalogue.Append(std::move(entry));
     }
 }
@@ -111,6 +177,9 @@ std::vector<ListItem> ListOrder(const EntryCatalogue& catalogue, bool sortList) 
         return items;
     }
 
+    if (std::optional<std::vector<ListItem>> sorted = SortedWithoutMarks(catalogue)) {
+        return std::move(*sorted);
+    }
     std::vector<std::string> keys;
     keys.reserve(catalogue.Count());
     for (std::int32_t i = 0; i < count; ++i) {

@@ -188,19 +188,11 @@ std::uint32_t KeySeed(std::uint32_t section) {
     return (kSectionSeed ^ section) * 16777619u;
 }
 
-// Lengths first: most names of a section differ in length.
+// Lengths first: most names of a section differ in length; and a name is
+// mostly asked for as it is written.
 bool SameName(std::string_view stored, std::string_view asked) {
-    return stored.size() == asked.size() && EqualsIgnoringAsciiCase(stored, asked);
-}
-
-// The first two and the last two characters of a name, lower-cased: with the
-// length they tell the keys of a section apart without reading their names.
-std::uint32_t NameTag(std::string_view name) {
-    if (name.empty()) return 0;
-    const std::size_t last = name.size() - 1;
-    const std::size_t second = std::min<std::size_t>(1, last);
-    const auto at = [name](std::size_t i) { return CodeOf(LowerAsciiChar(name[i])); };
-    return at(0) | at(second) << 8 | at(last - second) << 16 | at(last) << 24;
+    return stored.size() == asked.size() &&
+           (stored == asked || EqualsIgnoringAsciiCase(stored, asked));
 }
 
 // The slot holding the record for which same(number) holds, or the free slot
@@ -470,7 +462,7 @@ private:
         } else if (value.length == 0) {
             value = {0, 0};
         }
-        const Key key{name, value, NameTag(reader_.View(name))};
+        const Key key{name, value};
         if (!reader_.keys_.Push(key)) return false;
         ++reader_.sections_.Last().keyCount;
         return true;
@@ -611,8 +603,7 @@ std::optional<std::uint32_t> SettingsReader::FindSection(std::string_view name) 
     const std::uint32_t hash = HashName(kSectionSeed, name);
     const std::size_t at =
         FindSlot(sectionIndex_.slots.get(), sectionIndex_.capacity, hash, [&](std::uint32_t n) {
-            return sections_[n].hash == hash &&
-                   EqualsIgnoringAsciiCase(View(sections_[n].name), name);
+            return sections_[n].hash == hash && SameName(View(sections_[n].name), name);
         });
     const std::uint32_t slot = sectionIndex_.slots[at];
     if (slot == 0) return std::nullopt;
@@ -635,10 +626,9 @@ const SettingsReader::Key* SettingsReader::FindKey(std::uint32_t sectionNumber,
         const std::uint32_t slot = keyIndex_.slots[FindIndexedKey(section, hash, name)];
         return slot == 0 ? nullptr : &keys_[slot - 1];
     }
-    const std::uint32_t tag = NameTag(name);
     const Key* const end = keys_.Data() + section.firstKey + section.keyCount;
     for (const Key* key = keys_.Data() + section.firstKey; key != end; ++key) {
-        if (key->tag == tag && SameName(View(key->name), name)) return key;
+        if (key->name.length == name.size() && SameName(View(key->name), name)) return key;
     }
     return nullptr;
 }

@@ -116,10 +116,11 @@ private:
         std::uint32_t keyCount;
     };
     static constexpr std::uint32_t kNoValue = UINT32_MAX;
+    // Kept small: there is one for every key line, and all of them stay
+    // while the entries are read.
     struct Key {
         Span name;
         Span value;         // offset kNoValue: a line without "=", which reads as absent
-        std::uint32_t tag;  // the name's first two and last two characters, lower-cased
         bool HasValue() const { return value.offset != kNoValue; }
     };
     // Open addressing over record numbers + 1 (0 is a free slot); the hash is

@@ -1,6 +1,7 @@
 #include "ui/launcher_window_win32.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/dpi.h"
@@ -37,12 +38,12 @@ ListColors ListColorsOf(const LauncherOptions& options) {
 
 }  // namespace
 
-LauncherWindow::LauncherWindow(const LauncherOptions& options, const SettingsReader& settings,
+LauncherWindow::LauncherWindow(const LauncherOptions& options, SettingsReader settings,
                                const StartupPaths& paths) noexcept
     : ColorListDialog(TemplateFor(options.MainWindowFont), IDC_ENTRY_LIST, ListColorsOf(options),
                       options.MainWindowFont),
       options_(options),
-      settings_(settings),
+      settings_(std::move(settings)),
       paths_(paths) {
     if (options.BackColor != kColorNotSet) backgroundBrush_.Reset(CreateSolidBrush(options.BackColor));
     if (!options.BackBMP.empty()) {
@@ -78,6 +79,9 @@ bool LauncherWindow::SetUp() noexcept {
     SetWindowTextW(Handle(), fw::WideFromUtf8(options_.Caption).c_str());
     if (!options_.ShowInfoButton) ShowWindow(GetDlgItem(Handle(), IDC_INFO), SW_HIDE);
     LoadEntries(settings_, paths_, options_.NumEntries, catalogue_);
+    // The entries hold copies of what they use: the file's text and records
+    // go before the list makes its own copies, so the two never add up.
+    settings_ = SettingsReader();
     FillEntryList();
     UpdateInstallCaption();
     UpdateButtonStates();

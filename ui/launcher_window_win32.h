@@ -21,7 +21,8 @@ public:
     // The options' Caption and picture and sound names are UTF-8, the other
     // texts and the paths in the settings' encoding. Reads the background picture; a picture that cannot be loaded is
     // reported here, before any window shows.
-    LauncherWindow(const LauncherOptions& options, const SettingsReader& settings,
+    // The settings are kept only until the entries are loaded from them.
+    LauncherWindow(const LauncherOptions& options, SettingsReader settings,
                    const StartupPaths& paths) noexcept;
     ~LauncherWindow() override { DestroyDetached(); }  // the window goes before its bitmap
 
@@ -55,7 +56,7 @@ private:
     void ShowAbout() noexcept;
 
     const LauncherOptions& options_;
-    const SettingsReader& settings_;
+    SettingsReader settings_;
     const StartupPaths& paths_;
     EntryCatalogue catalogue_;
     fw::Bitmap background_;

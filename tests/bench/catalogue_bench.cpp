@@ -1,6 +1,7 @@
 // The cost of reading a large catalogue: the settings text, every key of every
 // entry, and the options, entries and sorted list order built from them.
 #include <benchmark/benchmark.h>
+#include <sys/mman.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -23,34 +24,73 @@ namespace {
 
 const StartupPaths kPaths{"d:\\setup", "d:", "d:\\setup\\launcher.ini"};
 
-// The floor for the catalogue: one plain read of the same file into new
-// memory, as the launcher reads it (the file is in the system's cache).
-void PlainRead(benchmark::State& state) {
-    const std::string text = bench::CatalogueText(state.range(0));
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("catalogue_bench_" + std::to_string(state.range(0)) + ".ini");
-    if (std::FILE* out = std::fopen(path.string().c_str(), "wb")) {
-        std::fwrite(text.data(), 1, text.size(), out);
-        std::fclose(out);
+// Where the plain reads below read from (the file is in the system's cache).
+class BenchFile {
+public:
+    explicit BenchFile(std::int64_t entries)
+        : text_(bench::CatalogueText(entries)),
+          path_(std::filesystem::temp_directory_path() /
+                ("catalogue_bench_" + std::to_string(entries) + ".ini")) {
+        if (std::FILE* out = std::fopen(path_.string().c_str(), "wb")) {
+            std::fwrite(text_.data(), 1, text_.size(), out);
+            std::fclose(out);
+        }
     }
+    ~BenchFile() { std::filesystem::remove(path_); }
+    std::size_t Size() const { return text_.size(); }
+    // The whole file into memory; false when it cannot be read.
+    bool ReadInto(char* memory) const {
+        std::FILE* in = std::fopen(path_.string().c_str(), "rb");
+        if (!in) return false;
+        const std::size_t got = std::fread(memory, 1, text_.size(), in);
+        std::fclose(in);
+        return got == text_.size();
+    }
+
+private:
+    std::string text_;
+    std::filesystem::path path_;
+};
+
+// The floor for the catalogue: one plain read of the file into memory. The
+// catalogue below runs again and again in memory its last run gave back, so
+// the read does too: a block used again, like for like.
+void PlainRead(benchmark::State& state) {
+    const BenchFile file(state.range(0));
+    const std::unique_ptr<char[]> memory(new char[file.Size()]);
     for (auto _ : state) {
-        std::FILE* in = std::fopen(path.string().c_str(), "rb");
-        if (!in) {
+        const bool read = file.ReadInto(memory.get());
+        benchmark::DoNotOptimize(memory.get());
+        if (!read) {
             state.SkipWithError("cannot read the settings file");
             break;
         }
-        std::unique_ptr<char[]> bytes(new char[text.size()]);
-        const std::size_t got = std::fread(bytes.get(), 1, text.size(), in);
-        std::fclose(in);
-        benchmark::DoNotOptimize(bytes.get());
-        if (got != text.size()) {
-            state.SkipWithError("short read");
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.Size()));
+}
+
+// The same read into pages the process has never touched, as a start of the
+// launcher reads its file: for the record only, since the catalogue's own
+// memory is warm here. The pages come straight from the system: the C
+// library would hand a freed block of this size back for the next one.
+void PlainReadIntoNewPages(benchmark::State& state) {
+    const BenchFile file(state.range(0));
+    for (auto _ : state) {
+        void* pages = mmap(nullptr, file.Size(), PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages == MAP_FAILED) {
+            state.SkipWithError("no memory");
+            break;
+        }
+        const bool read = file.ReadInto(static_cast<char*>(pages));
+        benchmark::DoNotOptimize(pages);
+        munmap(pages, file.Size());
+        if (!read) {
+            state.SkipWithError("cannot read the settings file");
             break;
         }
     }
-    std::filesystem::remove(path);
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.Size()));
 }
 
 void ReadSettings(benchmark::State& state) {
@@ -100,6 +140,7 @@ void LoadSortedCatalogue(benchmark::State& state) {
 }
 
 BENCHMARK(PlainRead)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlainReadIntoNewPages)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadSettings)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(QueryEveryKey)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadSortedCatalogue)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
@@ -118,11 +159,17 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         const auto read = times_.find("PlainRead/5000");
+        const auto fresh = times_.find("PlainReadIntoNewPages/5000");
         const auto load = times_.find("LoadSortedCatalogue/5000");
         if (read != times_.end() && load != times_.end() && read->second > 0) {
             std::printf("options + 5000 entries + sorted order / one plain read of the file: %.1f "
                         "(target at most 10)\n",
                         load->second / read->second);
+        }
+        if (fresh != times_.end() && load != times_.end() && fresh->second > 0) {
+            std::printf("options + 5000 entries + sorted order / the same read into new pages: "
+                        "%.1f\n",
+                        load->second / fresh->second);
         }
     }
 

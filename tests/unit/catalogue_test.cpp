@@ -296,6 +296,9 @@ TEST(ListOrder, SortedByUnsignedCodesWithShorterNamesFirst) {
         {"empty name first", {"b", ""}, {{"", 1}, {"b", 0}}},
         // 0xE9 is above every ASCII code; read as a signed char it would come first.
         {"above 127 last", {"\xE9" "cole", "zoo"}, {{"zoo", 1}, {"\xE9" "cole", 0}}},
+        // A shorter name's key goes on with code 7: above codes 1 to 6, below 8.
+        {"codes around the mark", {"ab", "ab\x01", "ab\x08", "a"},
+         {{"a", 3}, {"ab\x01", 1}, {"ab", 0}, {"ab\x08", 2}}},
         // The Name's own run of code 7 is where the key splits: position lost.
         {"name with five BELs", {"x", "A\a\a\a\a\aB"}, {{"A", 0}, {"x", 0}}},
     };

@@ -56,29 +56,38 @@ double Median(std::vector<double> values) {
 
 }  // namespace
 
-int main() {
-    // The floor first, then the launcher with each size.
+// With the name of another build of the launcher in the programs' folder
+// (say an earlier one), that one takes its turns too, with 0 and 5,000
+// entries: the two builds compared in one run.
+int main(int argc, char** argv) {
+    // The floor first, then the launcher with each size, then the other build.
     constexpr int kSizes[3] = {0, 500, 5000};
-    constexpr int kPrograms = 4;
+    const char* other = argc > 1 ? argv[1] : nullptr;
+    const int programCount = other ? 6 : 4;
     std::deque<wine_test::TempFolder> folders;  // they cannot move
     std::vector<std::string> programs;
-    double fileBytes[kPrograms] = {};
+    double fileBytes[6] = {};
     programs.push_back(folders.emplace_back("floor").CopyProgram("startup_floor.exe"));
-    for (int i = 0; i < 3; ++i) {
+    auto addLauncher = [&](const std::string& exe, int entries) {
         wine_test::TempFolder& folder = folders.emplace_back("bench");
-        const std::string text = bench::CatalogueText(kSizes[i]);
-        fileBytes[i + 1] = static_cast<double>(text.size());
+        const std::string text = bench::CatalogueText(entries);
+        fileBytes[programs.size()] = static_cast<double>(text.size());
         folder.WriteFile("launcher.ini", text);
-        programs.push_back(folder.CopyProgram("launcher.exe"));
+        programs.push_back(folder.CopyProgram(exe, "launcher.exe"));
+    };
+    for (const int entries : kSizes) addLauncher("launcher.exe", entries);
+    if (other) {
+        addLauncher(other, 0);
+        addLauncher(other, 5000);
     }
     // A throwaway start first, so that Wine's first-window costs are not counted.
     TimeToWindow(programs[1]);
     // The programs take turns, so that a busy moment of the machine falls on
     // all of them alike.
-    std::vector<double> times[kPrograms];
-    std::vector<double> peaks[kPrograms];
+    std::vector<double> times[6];
+    std::vector<double> peaks[6];
     for (int run = 0; run < kRuns; ++run) {
-        for (int i = 0; i < kPrograms; ++i) {
+        for (int i = 0; i < programCount; ++i) {
             const Start start = TimeToWindow(programs[i]);
             if (start.ms < 0) {
                 std::printf("no main window from %s\n", programs[i].c_str());
@@ -88,14 +97,14 @@ int main() {
             peaks[i].push_back(start.peakBytes);
         }
     }
-    double ms[kPrograms] = {};
-    double peak[kPrograms] = {};
-    for (int i = 0; i < kPrograms; ++i) {
+    double ms[6] = {};
+    double peak[6] = {};
+    for (int i = 0; i < programCount; ++i) {
         ms[i] = Median(times[i]);
         peak[i] = Median(peaks[i]);
     }
     std::printf("start to visible window, floor program: %.1f ms (median of %d)\n", ms[0], kRuns);
-    for (int i = 1; i < kPrograms; ++i) {
+    for (int i = 1; i < 4; ++i) {
         std::printf("start to visible main window, %d entries: %.1f ms (median of %d)\n",
                     kSizes[i - 1], ms[i], kRuns);
     }
@@ -103,12 +112,18 @@ int main() {
     std::printf("5000 entries / empty collection: %.2f (target at most 1.10); 500 entries: %.2f\n",
                 ms[3] / ms[1], ms[2] / ms[1]);
     std::printf("peak working set, floor program: %.0f KB\n", peak[0] / 1024);
-    for (int i = 1; i < kPrograms; ++i) {
+    for (int i = 1; i < 4; ++i) {
         std::printf("peak working set, %d entries: %.0f KB (settings file %.0f KB)\n",
                     kSizes[i - 1], peak[i] / 1024, fileBytes[i] / 1024);
     }
     std::printf("what 5000 entries add to the peak working set / the settings file's size: %.2f "
                 "(target at most 3)\n",
                 (peak[3] - peak[1]) / fileBytes[3]);
+    if (other) {
+        std::printf("%s, 0 / 5000 entries: %.1f / %.1f ms (%.2f), peak working set %.0f / %.0f KB "
+                    "(5000 entries add %.2f times the file)\n",
+                    other, ms[4], ms[5], ms[5] / ms[4], peak[4] / 1024, peak[5] / 1024,
+                    (peak[5] - peak[4]) / fileBytes[5]);
+    }
     return 0;
 }
