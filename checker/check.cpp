@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,20 +53,31 @@ Checker::Checker(const CollectionFiles& files, std::string_view switches,
 
 CheckResult Checker::Run() {
     CheckResult result;
-    if (const std::optional<std::string> bytes = ReadSettings()) {
+    if (std::optional<std::string> bytes = ReadSettings()) {
         // Found before the file was read: not in its encoding.
         const std::size_t firstOfFile = findings_.size();
-        reader_ = SettingsReader::FromBytesKeepingUnicode(*bytes);
-        lines_ = SettingsReader::ListLinesKeepingUnicode(*bytes);
+        ListLines(*bytes);
+        ReportSettingsEncoding(*bytes);
+        // The reader keeps the bytes it is given as its store: handed a copy
+        // once the text is gone, it holds the file once, not twice.
+        const std::size_t size = bytes->size();
+        std::unique_ptr<char[]> copy(new char[std::max<std::size_t>(size, 1)]);
+        std::memcpy(copy.get(), bytes->data(), size);
+        bytes.reset();
+        reader_ = SettingsReader::FromBufferKeepingUnicode(std::move(copy), size);
         options_ = LoadOptions(reader_, paths_);
         IndexSections();
-        ReportSettingsEncoding(*bytes);
 
         CheckSections();
         CheckOptions();
         CheckEntries();
         CheckRelativeNames();
 
+        if (unlistedLines_ != 0) {
+            Warn(0, std::to_string(unlistedLines_) +
+                        " more lines are never read or read otherwise than written: only the "
+                        "first " + std::to_string(kMaxProblemLines) + " such lines are listed");
+        }
         MarkExpected();
         ShowInUtf8(firstOfFile);
         std::stable_sort(findings_.begin(), findings_.end(),
@@ -86,7 +99,7 @@ std::optional<std::string> Checker::ReadSettings() {
         return std::nullopt;
     }
     settingsFile_ = *settingsFile;
-    std::optional<std::string> bytes = files_.Read(settingsFile_);
+    std::optional<std::string> bytes = ReadSettingsFile(settingsFile_);
     if (!bytes && flags_.SettingsFileName.empty()) bytes = ReadRenamedLaunchersSettings();
     if (!bytes && findings_.empty()) {
         Add(0, Severity::Error,
@@ -136,7 +149,59 @@ std::optional<std::string> Checker::ReadRenamedLaunchersSettings() {
     Add(0, Severity::Note,
         "there is no " + missing + ", so this is checked as the settings file of " +
             launchers.front().program + ", the launcher renamed");
-    return files_.Read(settingsFile_);
+    return ReadSettingsFile(settingsFile_);
+}
+
+std::optional<std::string> Checker::ReadSettingsFile(const std::string& file) {
+    std::uint64_t size = 0;
+    std::optional<std::string> bytes = files_.ReadStart(file, kMaxSettingsFileSize, size);
+    if (bytes && size > kMaxSettingsFileSize) {
+        Add(0, Severity::Error,
+            "the settings file is " + std::to_string(size) + " bytes long, more than the " +
+                std::to_string(kMaxSettingsFileSize) +
+                " the launcher reads: it would show an empty list titled \"" +
+                std::string(kProductName) + "\"");
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+void Checker::ListLines(std::string_view bytes) {
+    bool readSection = true;  // the lines before the first header count as one
+    std::vector<std::string_view> known;
+    std::size_t problemLines = 0;
+    bool afterMark = false;
+    auto problem = [&] {
+        if (problemLines < kMaxProblemLines) {
+            ++problemLines;
+            return true;
+        }
+        ++unlistedLines_;
+        return false;
+    };
+    auto keep = [&](const SettingsLine& line) {
+        if (afterMark) afterExpectedMark_.insert(line.number);
+        afterMark = !line.isSection && IsComment(line) &&
+                    (line.name + "=" + line.value).find(kExpectedMark) != std::string::npos;
+        if (line.isSection) {
+            const EntryName entry = ReadEntryName(line.name);
+            const bool options = EqualsIgnoringAsciiCase(line.name, kOptionsSection);
+            readSection = line.counts && (options || (entry.number >= 1 && entry.number <= kMaxEntries));
+            known.clear();
+            if (readSection && options) {
+                for (const OptionKey& key : OptionKeys()) known.push_back(key.name);
+            } else if (readSection) {
+                for (const EntryKey& key : EntryKeys()) known.push_back(key.name);
+            }
+            return readSection || problem();
+        }
+        if (!readSection || IsComment(line)) return false;
+        const bool isKnown = std::any_of(known.begin(), known.end(), [&](std::string_view k) {
+            return EqualsIgnoringAsciiCase(k, line.name);
+        });
+        return (isKnown && line.counts) || problem();
+    };
+    lines_ = SettingsReader::ListLinesKeepingUnicode(bytes, keep);
 }
 
 // An author who means a problem (a sample's missing installer, to show the
@@ -145,13 +210,7 @@ std::optional<std::string> Checker::ReadRenamedLaunchersSettings() {
 void Checker::MarkExpected() {
     for (Finding& finding : findings_) {
         if (finding.line == 0 || finding.severity == Severity::Note) continue;
-        const auto after = std::lower_bound(
-            lines_.begin(), lines_.end(), finding.line,
-            [](const SettingsLine& line, std::size_t number) { return line.number < number; });
-        const SettingsLine* before = after == lines_.begin() ? nullptr : &*std::prev(after);
-        if (!before || before->isSection || !IsComment(*before)) continue;
-        const std::string text = before->name + (before->hasEquals ? "=" + before->value : "");
-        if (text.find(kExpectedMark) == std::string::npos) continue;
+        if (!afterExpectedMark_.contains(finding.line)) continue;
         finding.severity = Severity::Note;
         finding.message = "expected: " + finding.message;
     }

@@ -16,6 +16,11 @@ namespace launcher {
 // than they are written; notes are what the checker could not look at.
 enum class Severity { Note, Warning, Error };
 
+// The lines that each give a finding of their own (an unknown key, a
+// section never read) are listed up to this many, and the rest counted in
+// one finding: so that findings take no more memory than the file does.
+inline constexpr std::size_t kMaxProblemLines = 10000;
+
 struct Finding {
     std::string file;      // in the collection, "/" between folders
     std::size_t line = 0;  // 1-based; 0 for the file as a whole
@@ -31,6 +36,16 @@ class CollectionFiles {
 public:
     // The whole file, or nothing when no file has that path (a folder neither).
     virtual std::optional<std::string> Read(const std::string& path) const = 0;
+    // At most `most` bytes from the file's start, and in `size` how long the
+    // whole file is: for the files the launcher reads only the start of.
+    virtual std::optional<std::string> ReadStart(const std::string& path, std::size_t most,
+                                                 std::uint64_t& size) const {
+        std::optional<std::string> bytes = Read(path);
+        if (!bytes) return bytes;
+        size = bytes->size();
+        if (bytes->size() > most) bytes->resize(most);
+        return bytes;
+    }
     virtual bool Exists(const std::string& path) const = 0;
     // The names of the files in the collection's own folder, not below it.
     virtual std::vector<std::string> TopNames() const = 0;

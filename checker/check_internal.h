@@ -35,6 +35,8 @@ std::string WithBackslashes(std::string path);
 // Guesses at what the author meant (suggestions.cpp).
 std::string Lower(std::string_view text);
 bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view start);
+// Longer names get no guess.
+inline constexpr std::size_t kLongestGuessedName = 64;
 // The known name the author most likely meant, if any is close enough.
 std::optional<std::string_view> Nearest(std::string_view name,
                                         std::span<const std::string_view> known);
@@ -52,7 +54,12 @@ std::optional<long long> FullValue(std::string_view text);
 std::string ColorHint(std::string_view text);
 
 // Where a path the launcher would open lies in the collection (files.cpp).
+// Names are resolved as Windows resolves them: "\\" or "/" between them, the
+// last one without its trailing dots and blanks; case is the files' matter.
 std::optional<std::string> InCollection(std::string_view launcherPath, const StartupPaths& paths);
+// The device a path in the collection opens instead of a file ("COM1" for
+// "docs/com1.txt"), if any.
+std::optional<std::string> DeviceNamed(std::string_view path);
 
 // A key's name as the launcher's own list holds it. The checks name the keys
 // they branch on through these, so that a key the launcher stops reading
@@ -61,6 +68,13 @@ std::string_view OptionName(std::string_view name);
 std::string_view EntryKeyName(std::string_view name);
 // "Entry3": the section the launcher reads entry 3 from.
 std::string EntrySection(std::int32_t number);
+
+// "Entry" and digits; the number only when written without leading zeros.
+struct EntryName {
+    bool looksLikeEntry = false;
+    std::int32_t number = 0;  // 0 when the launcher never builds this name
+};
+EntryName ReadEntryName(std::string_view name);
 
 // Lines that start like a comment are keys no part of the launcher asks for,
 // which is all a comment needs to be.
@@ -89,6 +103,10 @@ private:
     // Its bytes, or nothing after saying why there are none.
     std::optional<std::string> ReadSettings();
     std::optional<std::string> ReadRenamedLaunchersSettings();
+    std::optional<std::string> ReadSettingsFile(const std::string& file);
+    // The lines the checks look at: every line of a section the launcher
+    // reads that it reads, and the others up to kMaxProblemLines.
+    void ListLines(std::string_view bytes);
     void IndexSections();
     void MarkExpected();
     const Section* SectionNamed(std::string_view name) const;
@@ -117,6 +135,7 @@ private:
     void CheckOptions();
     void CheckColors();
     void CheckFlag(std::string_view key, bool effective);
+    void CheckFlagValue(std::string_view section, std::string_view key, const SettingsLine& line);
     void CheckInteger(std::string_view key, std::int32_t effective);
     void CheckLineFormat(std::size_t line, std::string_view format, std::string_view owner);
     void CheckDroppedColumn(std::size_t line, const std::string& column, const ColumnReading& r);
@@ -173,6 +192,8 @@ private:
     std::string settingsFile_;
     SettingsReader reader_;
     std::vector<SettingsLine> lines_;
+    std::set<std::size_t> afterExpectedMark_;  // lines right below a comment that expects a finding
+    std::size_t unlistedLines_ = 0;
     std::vector<Section> sections_;
     std::map<std::string, std::size_t> countingSections_;  // folded name -> in sections_
     LauncherOptions options_;

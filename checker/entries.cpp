@@ -212,6 +212,12 @@ void Checker::CheckEntry(std::int32_t number, const LaunchEntry& entry) {
         const std::string_view key = EntryKeyName("InstallApp");
         CheckInstaller(LineOf(section, key), Value(section, key), entry.InstallApp);
     }
+    // Empty or left out, the option decides: only a value is read as a flag.
+    const std::string_view askKey = EntryKeyName("AskBeforeInstall");
+    const SettingsLine* ask = KeyLine(section, askKey);
+    if (ask && ask->hasEquals && !reader_.GetString(section, askKey, "", kIntTextSize).empty()) {
+        CheckFlagValue(section, askKey, *ask);
+    }
     if (!entry.ClipboardNotifyText.empty() && entry.ClipboardText.empty()) {
         Warn(LineOf(section, EntryKeyName("ClipboardNotifyText")),
              "ClipboardNotifyText is never shown: ClipboardText is empty");

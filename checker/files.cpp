@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,9 +42,37 @@ std::optional<std::string> InCollection(std::string_view launcherPath, const Sta
         }
         names.push_back(name);
     }
+    // Windows drops the trailing dots and blanks of the last name:
+    // "readme.txt." opens readme.txt.
+    if (!names.empty()) {
+        std::string& last = names.back();
+        last.erase(last.find_last_not_of(". ") + 1);
+        if (last.empty()) names.pop_back();
+    }
     std::string joined;
     for (const std::string& part : names) joined += (joined.empty() ? "" : "/") + part;
     return joined;
+}
+
+std::optional<std::string> DeviceNamed(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    std::string name(path.substr(slash == std::string_view::npos ? 0 : slash + 1));
+    // The device is the name up to its first dot, blanks before the dot
+    // left out: "com1.txt" and "aux .log" are devices in any folder.
+    name = name.substr(0, name.find('.'));
+    name.erase(name.find_last_not_of(' ') + 1);
+    const std::string lower = Lower(name);
+    static constexpr std::string_view kDevices[] = {"con", "prn", "aux", "nul"};
+    const bool numbered = lower.size() == 4 &&
+                          (lower.starts_with("com") || lower.starts_with("lpt")) &&
+                          lower[3] >= '1' && lower[3] <= '9';
+    if (!numbered &&
+        std::find(std::begin(kDevices), std::end(kDevices), lower) == std::end(kDevices)) {
+        return std::nullopt;
+    }
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return upper;
 }
 
 namespace {
@@ -99,6 +128,8 @@ struct LoadedPicture {
 constexpr std::size_t kDataOffsetAt = 10;
 constexpr std::size_t kCompressionAt = kBmpInfoHeaderOffset + 16;
 constexpr std::size_t kColorsUsedAt = kBmpInfoHeaderOffset + 32;
+constexpr std::uint32_t kRle8 = 1;
+constexpr std::uint32_t kRle4 = 2;
 
 LoadedPicture LoadPicture(std::string_view bytes) {
     LoadedPicture p;
@@ -213,6 +244,12 @@ std::optional<std::string> Checker::NamedFile(std::size_t line, std::string_view
         Add(line, Severity::Note, said + " is outside the collection and is not checked");
         return std::nullopt;
     }
+    if (const std::optional<std::string> device = DeviceNamed(*inside)) {
+        Add(line, Severity::Error,
+            said + " names the device " + *device +
+                ", and the launcher reads files on a disk only: " + std::string(consequence));
+        return std::nullopt;
+    }
     const std::string shown = WithBackslashes(*inside);
     if (!EqualsIgnoringAsciiCase(shown, written)) said += " names " + shown + ", which";
     if (inside->empty() || !files_.Exists(*inside)) {
@@ -257,7 +294,20 @@ void Checker::CheckPicture(std::string_view key, std::string_view consequence) {
             ConvertHint(*file));
         return;
     }
-    if (Little(*bytes, kCompressionAt, 4) != 0) {
+    // The loader hands the compression field to GDI as it is: GDI unpacks
+    // run lengths of the picture's own depth and refuses every other kind.
+    const std::uint32_t compression = Little(*bytes, kCompressionAt, 4);
+    const bool runLengths =
+        (compression == kRle8 && p.bits == 8) || (compression == kRle4 && p.bits == 4);
+    if (compression != 0 && !runLengths) {
+        Add(line, Severity::Error,
+            said + " has compression " + std::to_string(compression) +
+                ", which Windows does not draw at " + std::to_string(p.bits) + " bits per pixel" +
+                then,
+            ConvertHint(*file));
+        return;
+    }
+    if (compression != 0) {
         Warn(line, said + " is compressed, and the loader reads it as if it were not",
              "save it uncompressed");
     }
@@ -285,7 +335,8 @@ void Checker::CheckSound() {
     const std::optional<std::string> file =
         NamedFile(line, key, written, options_.SplashWAV, "the splash is silent");
     if (!file) return;
-    const std::optional<std::string> bytes = files_.Read(*file);
+    std::uint64_t size = 0;
+    const std::optional<std::string> bytes = files_.ReadStart(*file, 12, size);
     if (bytes && (bytes->size() < 12 || bytes->compare(0, 4, "RIFF") != 0 ||
                   bytes->compare(8, 4, "WAVE") != 0)) {
         Warn(line, said + " is not a WAVE file: the splash is silent");
@@ -296,7 +347,10 @@ void Checker::CheckTextFile(std::size_t line, std::string_view key, std::string_
                             std::string_view path, std::string_view consequence) {
     const std::optional<std::string> file = NamedFile(line, key, written, path, consequence);
     if (!file) return;
-    const std::optional<std::string> bytes = files_.Read(*file);
+    // The dialog reads no further than its limit and a character past it.
+    std::uint64_t size = 0;
+    const std::optional<std::string> bytes =
+        files_.ReadStart(*file, kTextFileLimit + kTextFileLookAhead, size);
     if (!bytes) return;
     const std::string said = std::string(key) + " " + Quoted(written);
     const FileText dialog = DecodeTextFile(*bytes, kTextFileLimit);
@@ -317,8 +371,8 @@ void Checker::CheckTextFile(std::size_t line, std::string_view key, std::string_
             break;
         }
     }
-    if (bytes->size() > kTextFileLimit) {
-        Warn(line, said + " is " + std::to_string(bytes->size()) +
+    if (size > kTextFileLimit) {
+        Warn(line, said + " is " + std::to_string(size) +
                        " bytes long: the dialog shows only the first " +
                        std::to_string(kTextFileLimit));
     }
@@ -330,6 +384,25 @@ void Checker::CheckInstaller(std::size_t line, std::string_view written,
         const std::optional<std::string> inside = InCollection(path, paths_);
         return inside && !inside->empty() && files_.Exists(*inside);
     };
+    // The system splits a quoted program off at its closing quote, and
+    // starts nothing without one or with nothing inside.
+    const std::string said = std::string(EntryKeyName("InstallApp")) + " " + Quoted(written);
+    const std::string_view trimmed =
+        commandLine.substr(std::min(commandLine.find_first_not_of(' '), commandLine.size()));
+    if (trimmed.starts_with('"')) {
+        const std::size_t close = trimmed.find('"', 1);
+        if (close == std::string_view::npos) {
+            Add(line, Severity::Error,
+                said + " opens a quote that is never closed: Install shows \"Execute Error\"",
+                "close the quote after the program's name");
+            return;
+        }
+        if (trimmed.find_first_not_of(' ', 1) == close) {
+            Add(line, Severity::Error,
+                said + " names no program between its quotes: Install shows \"Execute Error\"");
+            return;
+        }
+    }
     const ProgramAndArguments split = SplitCommandLine(commandLine, exists);
     if (split.program.empty()) return;
     for (const std::string& program : {split.program, split.program + ".exe"}) {
@@ -415,10 +488,10 @@ void Checker::NoteIfRelative(std::size_t line, std::string_view key, std::string
 // Only on a line with nothing else wrong: a file that fails from the
 // collection's root fails from anywhere.
 void Checker::CheckRelativeNames() {
+    std::set<std::size_t> reported;
+    for (const Finding& finding : findings_) reported.insert(finding.line);
     for (const RelativeName& name : relativeNames_) {
-        const bool reported = std::any_of(findings_.begin(), findings_.end(),
-                                          [&](const Finding& f) { return f.line == name.line; });
-        if (reported) continue;
+        if (reported.contains(name.line)) continue;
         std::string_view below = std::string_view(name.written).substr(name.start);
         while (below.starts_with(".\\") || below.starts_with("./")) below.remove_prefix(2);
         Warn(name.line,

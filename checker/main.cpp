@@ -1,10 +1,14 @@
 // collection-check: the command line around CheckCollection, with the
 // collection's folder on disk behind CollectionFiles.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <map>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,13 +51,25 @@ public:
     explicit FolderFiles(fs::path root) : root_(std::move(root)) {}
 
     std::optional<std::string> Read(const std::string& path) const override {
+        std::uint64_t size = 0;
+        return ReadStart(path, SIZE_MAX, size);
+    }
+
+    // Sized once, so that a large file takes its size in memory, not twice that.
+    std::optional<std::string> ReadStart(const std::string& path, std::size_t most,
+                                         std::uint64_t& size) const override {
         const std::optional<fs::path> found = Find(path);
         std::error_code error;
         if (!found || !fs::is_regular_file(*found, error)) return std::nullopt;
+        size = fs::file_size(*found, error);
+        if (error) return std::nullopt;
         std::ifstream in(*found, std::ios::binary);
         if (!in) return std::nullopt;
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string bytes(static_cast<std::size_t>(std::min<std::uint64_t>(size, most)), '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (in.bad()) return std::nullopt;
+        // The file may have shrunk since its size was taken.
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
         return bytes;
     }
 
@@ -100,7 +116,17 @@ private:
         return at;
     }
 
-    static std::optional<fs::path> Child(const fs::path& folder, const std::string& name) {
+    // Remembered: a collection's entries name the same folders again and
+    // again, and each look costs the system a directory read (under Wine a
+    // round trip to its server for every call).
+    std::optional<fs::path> Child(const fs::path& folder, const std::string& name) const {
+        const std::string key = folder.string() + '\0' + name;
+        const auto known = children_.find(key);
+        if (known != children_.end()) return known->second;
+        return children_[key] = LookUpChild(folder, name);
+    }
+
+    static std::optional<fs::path> LookUpChild(const fs::path& folder, const std::string& name) {
         std::error_code error;
         if (fs::exists(folder / name, error)) return folder / name;
         fs::directory_iterator it(folder, error);
@@ -114,6 +140,7 @@ private:
 
     fs::path root_;
     std::vector<std::string> assumed_;
+    mutable std::map<std::string, std::optional<fs::path>> children_;
 };
 
 // Names as the command line and the file system gave them, in UTF-8 as the
@@ -263,9 +290,19 @@ void Print(launcher::CheckResult result, const Arguments& arguments, const std::
     }
 }
 
-}  // namespace
+// The Win32 build has no exceptions to catch: the handlers end the check
+// with one line in both builds, as a collection that cannot be read does.
+[[noreturn]] void OutOfMemory() {
+    std::fputs("collection-check: out of memory\n", stderr);
+    std::exit(2);
+}
 
-int main(int argc, char** argv) {
+[[noreturn]] void Stopped() {
+    std::fputs("collection-check: stopped by an internal error\n", stderr);
+    std::_Exit(2);
+}
+
+int Run(int argc, char** argv) {
     Arguments arguments = ReadArguments(argc, argv);
     if (arguments.help) {
         std::fputs(kUsage, stdout);
@@ -285,4 +322,15 @@ int main(int argc, char** argv) {
     const launcher::CheckResult result = launcher::Check(files, arguments.switches, CodePage());
     Print(result, arguments, collection->prefix);
     return launcher::ExitCodeFor(result.findings);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::set_new_handler(&OutOfMemory);
+    std::set_terminate(&Stopped);
+    // The findings come all at once at the end: written in blocks, not a
+    // line at a time (on Windows a console or NUL takes each write alone).
+    std::setvbuf(stdout, nullptr, _IOFBF, std::size_t{1} << 16);
+    return Run(argc, argv);
 }

@@ -13,14 +13,6 @@
 
 namespace launcher::checking {
 
-namespace {
-
-// "Entry" and digits; the number only when written without leading zeros.
-struct EntryName {
-    bool looksLikeEntry = false;
-    std::int32_t number = 0;  // 0 when the launcher never builds this name
-};
-
 EntryName ReadEntryName(std::string_view name) {
     EntryName result;
     if (!StartsWithIgnoringAsciiCase(name, kEntrySectionPrefix)) return result;
@@ -31,6 +23,8 @@ EntryName ReadEntryName(std::string_view name) {
     if (digits.front() != '0') result.number = digits.size() > 9 ? 999999999 : DigitsValue(digits);
     return result;
 }
+
+namespace {
 
 template <typename Key>
 std::vector<std::string_view> NamesOf(std::span<const Key> keys) {
@@ -303,18 +297,26 @@ void Checker::CheckColors() {
 void Checker::CheckFlag(std::string_view key, bool effective) {
     const SettingsLine* line = KeyLine(kOptionsSection, key);
     if (!line || !line->hasEquals) return;
-    const std::string text = reader_.GetString(kOptionsSection, key, "", kIntTextSize);
-    const std::string onOff = effective ? "on" : "off";
-    if (text.empty()) {
+    if (reader_.GetString(kOptionsSection, key, "", kIntTextSize).empty()) {
+        const std::string onOff = effective ? "on" : "off";
         Warn(line->number, std::string(key) + " is empty: the default, " + onOff + ", applies");
         return;
     }
-    const auto read = static_cast<std::uint16_t>(reader_.GetInt(kOptionsSection, key, 0));
+    CheckFlagValue(kOptionsSection, key, *line);
+}
+
+// Only exactly 1 is on, after the 16-bit wrap: 65537 is as on as 1.
+void Checker::CheckFlagValue(std::string_view section, std::string_view key,
+                             const SettingsLine& line) {
+    const std::string text = reader_.GetString(section, key, "", kIntTextSize);
+    const auto read = static_cast<std::uint16_t>(reader_.GetInt(section, key, 0));
     const std::optional<long long> written = PlainNumber(text);
     if (written && *written == read && read <= 1) return;
-    Warn(line->number,
-         std::string(key) + " " + Quoted(text) + " is read as " + std::to_string(read) +
-             ", so it is " + onOff + ": a flag is on only when it is 1",
+    const std::string where =
+        EqualsIgnoringAsciiCase(section, kOptionsSection) ? "" : " in " + Bracketed(section);
+    Warn(line.number,
+         std::string(key) + " " + Quoted(text) + where + " is read as " + std::to_string(read) +
+             ", so it is " + (read == 1 ? "on" : "off") + ": a flag is on only when it is 1",
          "write 1 or 0");
 }
 

@@ -46,9 +46,11 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
 }  // namespace
 
 // The known name the author most likely meant: a slip of a letter or two
-// (more in a long name), or a known name cut short.
+// (more in a long name), or a known name cut short. A name far longer than
+// any known one is no slip, and comparing it would cost its length squared.
 std::optional<std::string_view> Nearest(std::string_view name,
                                         std::span<const std::string_view> known) {
+    if (name.size() > kLongestGuessedName) return std::nullopt;
     std::optional<std::string_view> best;
     std::size_t bestDistance = 0;
     for (std::string_view candidate : known) {

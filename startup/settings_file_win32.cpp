@@ -63,10 +63,11 @@ SettingsReader ReadSettingsFile(const std::string& path) {
         return SettingsReader();
     }
 
-    // Past here every failure reads as an empty file, as it does for them.
+    // Past here every failure reads as an empty file, as it does for them;
+    // so does a file beyond the limit the checker reports.
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 ||
-        static_cast<std::uint64_t>(size.QuadPart) > INT_MAX) {
+        static_cast<std::uint64_t>(size.QuadPart) > kMaxSettingsFileSize) {
         return SettingsReader::FromBytes({});
     }
     const auto total = static_cast<DWORD>(size.QuadPart);

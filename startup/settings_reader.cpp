@@ -296,13 +296,13 @@ private:
 // lower case: the unnamed section is there before any line.
 template <typename Unit, typename ToText>
 void ListLinesOf(const Unit* text, std::size_t size, ToText toText,
-                 std::vector<SettingsLine>& lines) {
+                 const SettingsReader::LineFilter& keep, std::vector<SettingsLine>& lines) {
     LineCounter<Unit> counter(text);
     std::unordered_set<std::string> sections{std::string()};
     std::unordered_set<std::string> keys;
     bool sectionCounts = true;
     ForEachLine(text, size, [&](const Line& line) {
-        SettingsLine& listed = lines.emplace_back();
+        SettingsLine listed;
         listed.number = counter.NumberAt(line.name.begin);
         listed.isSection = line.isSection;
         listed.name = toText(line.name);
@@ -317,6 +317,7 @@ void ListLinesOf(const Unit* text, std::size_t size, ToText toText,
         } else {
             listed.counts = keys.insert(std::move(folded)).second && sectionCounts;
         }
+        if (!keep || keep(listed)) lines.push_back(std::move(listed));
         return true;
     });
 }
@@ -561,14 +562,15 @@ SettingsReader SettingsReader::Load(std::string_view bytes, std::unique_ptr<char
     return reader;
 }
 
-std::vector<SettingsLine> SettingsReader::ListLines(std::string_view bytes, WideToAnsi toAnsi) {
+std::vector<SettingsLine> SettingsReader::ListLines(std::string_view bytes, WideToAnsi toAnsi,
+                                                    const LineFilter& keep) {
     if (!toAnsi) toAnsi = &LatinWideToAnsi;
     std::vector<SettingsLine> lines;
     auto listWide = [&](const WideText& wide) {
         const char16_t* units = wide.units.get();
         ListLinesOf(units, wide.size, [&](Range r) {
             return toAnsi(std::u16string_view(units + r.begin, r.end - r.begin));
-        }, lines);
+        }, keep, lines);
     };
     const MarkedText marked = SplitByteOrderMark(bytes);
     if (marked.mark != ByteOrderMark::None) {
@@ -577,19 +579,20 @@ std::vector<SettingsLine> SettingsReader::ListLines(std::string_view bytes, Wide
         const char* text = bytes.data();
         ListLinesOf(text, bytes.size(), [&](Range r) {
             return std::string(text + r.begin, r.end - r.begin);
-        }, lines);
+        }, keep, lines);
     }
     return lines;
 }
 
-std::vector<SettingsLine> SettingsReader::ListLinesKeepingUnicode(std::string_view bytes) {
+std::vector<SettingsLine> SettingsReader::ListLinesKeepingUnicode(std::string_view bytes,
+                                                                  const LineFilter& keep) {
     std::vector<SettingsLine> lines;
     const std::optional<ByteText> text = KeepingUnicode(bytes);
     if (!text) return lines;
     const char* start = text->bytes.data();
     ListLinesOf(start, text->bytes.size(), [&](Range r) {
         return std::string(start + r.begin, r.end - r.begin);
-    }, lines);
+    }, keep, lines);
     return lines;
 }
 

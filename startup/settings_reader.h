@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,11 @@ namespace launcher {
 // GetInt reads its number as a text of this size, so at most 29 characters:
 // longer numbers lose their tail digits, not their value's low bits.
 inline constexpr std::size_t kIntTextSize = 30;
+
+// The largest settings file read: a larger one reads as an empty file. It
+// keeps the reader's memory and time within bounds, and far above any
+// collection's settings.
+inline constexpr std::size_t kMaxSettingsFileSize = std::size_t{128} << 20;
 
 // One line of a settings file that is not blank, as the reader splits it: for
 // tools that explain a file to its author.
@@ -60,13 +66,16 @@ public:
     // caller gives them in this encoding (ASCII is both).
     TextEncoding Encoding() const { return encoding_; }
 
+    // Sees every line as it is listed; only the lines it keeps are listed.
+    using LineFilter = std::function<bool(const SettingsLine&)>;
     // Every section and key line of the bytes in file order, decoded and
     // split as FromBytes does, with the lines that no query can reach marked.
-    static std::vector<SettingsLine> ListLines(std::string_view bytes,
-                                               WideToAnsi toAnsi = nullptr);
+    static std::vector<SettingsLine> ListLines(std::string_view bytes, WideToAnsi toAnsi = nullptr,
+                                               const LineFilter& keep = {});
     // The same, decoded as FromBytesKeepingUnicode decodes: names and values
     // in the encoding DetectEncoding gives (UTF-8 for any Unicode file).
-    static std::vector<SettingsLine> ListLinesKeepingUnicode(std::string_view bytes);
+    static std::vector<SettingsLine> ListLinesKeepingUnicode(std::string_view bytes,
+                                                             const LineFilter& keep = {});
 
     // What GetPrivateProfileStringA would copy into a buffer of `size` bytes
     // (at most size - 1 characters; size 0 gives "").

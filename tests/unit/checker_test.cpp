@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "startup/settings_reader.h"
 #include "startup/text.h"
 #include "startup/unicode.h"
 #include "tests/common/bmp_file.h"
@@ -994,6 +995,204 @@ TEST(FormatJson, EscapesTextsAndCountsEachSeverity) {
               "\"warnings\": 1, \"notes\": 0}\n");
     EXPECT_EQ(FormatJson({}, ""),
               "{\"findings\": [], \"errors\": 0, \"warnings\": 0, \"notes\": 0}\n");
+}
+
+TEST(CheckCollection, AnEntrysOwnFlagIsReadAfterThe16BitWrap) {
+    struct Case {
+        const char* value;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"1", {}},
+        {"0", {}},
+        {"", {}},  // the option decides
+        {"65537",
+         {"launcher.ini:6: warning: AskBeforeInstall \"65537\" in [Entry1] is read as 1, so it is "
+          "on: a flag is on only when it is 1; write 1 or 0"}},
+        {"65536",
+         {"launcher.ini:6: warning: AskBeforeInstall \"65536\" in [Entry1] is read as 0, so it is "
+          "off: a flag is on only when it is 1; write 1 or 0"}},
+        {"4294967297",
+         {"launcher.ini:6: warning: AskBeforeInstall \"4294967297\" in [Entry1] is read as 1, so "
+          "it is on: a flag is on only when it is 1; write 1 or 0"}},
+        {"2",
+         {"launcher.ini:6: warning: AskBeforeInstall \"2\" in [Entry1] is read as 2, so it is "
+          "off: a flag is on only when it is 1; write 1 or 0"}},
+        {"yes",
+         {"launcher.ini:6: warning: AskBeforeInstall \"yes\" in [Entry1] is read as 0, so it is "
+          "off: a flag is on only when it is 1; write 1 or 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string ask = "AskBeforeInstall="s + c.value;
+        ExpectLines(MemoryFiles{{"launcher.ini",
+                                 Ini({"[Options]", "NumEntries=1", "[Entry1]", "Name=A",
+                                      "InstallApp=$CURRENTPATH$\\a.exe", ask.c_str()})},
+                                {"a.exe", "MZ"}},
+                    c.expected);
+    }
+}
+
+// Files of any size without their bytes: what the checker asks of them.
+class SizedFiles final : public CollectionFiles {
+public:
+    struct File {
+        std::string bytes;
+        std::uint64_t size;  // as the file system says
+    };
+    explicit SizedFiles(std::map<std::string, File> files) : files_(std::move(files)) {}
+
+    std::optional<std::string> Read(const std::string& path) const override {
+        wholeReads_.push_back(path);
+        std::uint64_t size = 0;
+        return ReadStart(path, SIZE_MAX, size);
+    }
+    std::optional<std::string> ReadStart(const std::string& path, std::size_t most,
+                                         std::uint64_t& size) const override {
+        const auto found = files_.find(path);
+        if (found == files_.end()) return std::nullopt;
+        size = found->second.size;
+        return found->second.bytes.substr(0, most);
+    }
+    bool Exists(const std::string& path) const override { return files_.count(path) != 0; }
+    std::vector<std::string> TopNames() const override { return {}; }
+
+    mutable std::vector<std::string> wholeReads_;
+
+private:
+    std::map<std::string, File> files_;
+};
+
+TEST(CheckCollection, ASettingsFileBeyondTheLimitIsOneError) {
+    const std::string settings = Ini({"[Options]", "Caption=Big"});
+    const SizedFiles atLimit({{"launcher.ini", {settings, kMaxSettingsFileSize}}});
+    EXPECT_EQ(Lines(atLimit), std::vector<std::string>{});
+    const SizedFiles beyond({{"launcher.ini", {settings, kMaxSettingsFileSize + 1}}});
+    const std::vector<Finding> findings = CheckCollection(beyond, "");
+    EXPECT_EQ(Lines(beyond),
+              std::vector<std::string>{"launcher.ini: error: the settings file is " +
+                                       std::to_string(kMaxSettingsFileSize + 1) +
+                                       " bytes long, more than the " +
+                                       std::to_string(kMaxSettingsFileSize) +
+                                       " the launcher reads: it would show an empty list titled "
+                                       "\"Brelvane\""});
+    EXPECT_EQ(ExitCodeFor(findings), 2);
+}
+
+TEST(CheckCollection, TextsAndSoundsAreReadOnlyAsFarAsTheLauncherReadsThem) {
+    const std::string settings =
+        Ini({"[Options]", "SplashBMP=$CURRENTPATH$\\s.bmp", "SplashWAV=$CURRENTPATH$\\s.wav",
+             "NumEntries=1", "[Entry1]", "Name=A", "InfoTxt=$CURRENTPATH$\\huge.txt",
+             "InstallTxt=$CURRENTPATH$\\huge.txt", "InstallApp=$CURRENTPATH$\\a.exe"});
+    const std::string text = std::string(20000, 'x');
+    const SizedFiles files({{"launcher.ini", {settings, settings.size()}},
+                            {"s.bmp", {Bmp({}), Bmp({}).size()}},
+                            {"s.wav", {kWave + std::string(100, '\0'), 3'000'000'000}},
+                            {"huge.txt", {text, 3'000'000'000}},
+                            {"a.exe", {"MZ", 2}}});
+    EXPECT_EQ(Lines(files),
+              (std::vector<std::string>{
+                  "launcher.ini:7: warning: InfoTxt \"$CURRENTPATH$\\huge.txt\" is 3000000000 "
+                  "bytes long: the dialog shows only the first 10240",
+                  "launcher.ini:8: warning: InstallTxt \"$CURRENTPATH$\\huge.txt\" is 3000000000 "
+                  "bytes long: the dialog shows only the first 10240"}));
+    // Only the settings and the picture, which the launcher reads whole too.
+    EXPECT_EQ(files.wholeReads_, (std::vector<std::string>{"s.bmp"}));
+}
+
+TEST(CheckCollection, ListsTheFirstProblemLinesAndCountsTheRest) {
+    // Lines before the first section, unknown keys and sections never read
+    // share the budget; the keys the launcher reads are checked all the same.
+    // Names too long for a guess keep the test quick.
+    const std::string unknown = "Unknown" + std::string(60, 'x');
+    std::string settings = Ini({"early=1", "[Options]"});
+    for (std::size_t i = 0; i < kMaxProblemLines + 3; ++i) {
+        settings += unknown + std::to_string(i) + "=1\r\n";
+    }
+    settings += Ini({"SortList=2", "[Extra]"});
+    const std::vector<Finding> findings = CheckCollection(MemoryFiles{{"launcher.ini", settings}}, "");
+    ASSERT_EQ(findings.size(), kMaxProblemLines + 2);
+    EXPECT_EQ(FormatFinding(findings[0], ""),
+              "launcher.ini: warning: 5 more lines are never read or read otherwise than written: "
+              "only the first " + std::to_string(kMaxProblemLines) + " such lines are listed");
+    EXPECT_EQ(FormatFinding(findings[1], ""),
+              "launcher.ini:1: warning: line \"early=1\" is before the first section and is never "
+              "read");
+    // The last listed: the unknown key on line kMaxProblemLines + 1.
+    EXPECT_EQ(findings[kMaxProblemLines].line, kMaxProblemLines + 1);
+    EXPECT_TRUE(findings[kMaxProblemLines].message.ends_with("is not read in [Options]"));
+    EXPECT_EQ(FormatFinding(findings.back(), ""),
+              "launcher.ini:" + std::to_string(kMaxProblemLines + 6) +
+                  ": warning: SortList \"2\" is read as 2, so it is off: a flag is on only when "
+                  "it is 1; write 1 or 0");
+}
+
+TEST(CheckCollection, NamesResolveAsWindowsOpensThem) {
+    // The last name loses its trailing dots and blanks; a device is no file.
+    ExpectLines(
+        MemoryFiles{{"launcher.ini",
+                     Ini({"[Options]", "NumEntries=3", "BackBMP=$CURRENTPATH$\\PICS/Back.bmp. .",
+                          "[Entry1]", "Name=A", "InfoTxt=$CURRENTPATH$\\readme.txt.",
+                          "InstallApp=$CURRENTPATH$\\setup.exe.", "[Entry2]", "Name=B",
+                          "InstallTxt=$CURRENTPATH$\\docs\\com1.txt", "[Entry3]", "Name=C",
+                          "InstallTxt=$CURRENTPATH$\\Aux .log"})},
+                    {"pics/back.bmp", Bmp({})},
+                    {"readme.txt", "Read me.\r\n"},
+                    {"setup.exe", "MZ"},
+                    {"docs/com1.txt", "x"}},
+        {"launcher.ini:10: error: InstallTxt \"$CURRENTPATH$\\docs\\com1.txt\" names the device "
+         "COM1, and the launcher reads files on a disk only: the installation notes are empty",
+         "launcher.ini:13: error: InstallTxt \"$CURRENTPATH$\\Aux .log\" names the device AUX, "
+         "and the launcher reads files on a disk only: the installation notes are empty"});
+}
+
+TEST(CheckCollection, CommandLinesTheSystemStartsNothingFrom) {
+    ExpectLines(
+        MemoryFiles{{"launcher.ini",
+                     Ini({"[Options]", "NumEntries=3", "[Entry1]", "Name=A",
+                          "InstallApp=\"$CURRENTPATH$\\setup.exe", "[Entry2]", "Name=B",
+                          "InstallApp=\"\" /q", "[Entry3]", "Name=C",
+                          "InstallApp= \"  \"$CURRENTPATH$\\setup.exe"})},
+                    {"setup.exe", "MZ"}},
+        {"launcher.ini:5: error: InstallApp \"\\\"$CURRENTPATH$\\setup.exe\" opens a quote that is "
+         "never closed: Install shows \"Execute Error\"; close the quote after the program's name",
+         "launcher.ini:8: error: InstallApp \"\\\"\\\" /q\" names no program between its quotes: "
+         "Install shows \"Execute Error\"",
+         "launcher.ini:11: error: InstallApp \"\\\"  \\\"$CURRENTPATH$\\setup.exe\" names no program "
+         "between its quotes: Install shows \"Execute Error\""});
+}
+
+TEST(CheckCollection, CompressionsWindowsDoesNotDrawAreErrors) {
+    // Run lengths of the picture's own depth draw; every other kind is refused.
+    struct Case {
+        std::uint16_t bits;
+        std::uint32_t compression;
+        bool refused;
+    };
+    for (const Case c : {Case{8, 1, false}, Case{4, 2, false}, Case{8, 2, true}, Case{4, 1, true},
+                         Case{8, 3, true}, Case{8, 4, true}, Case{8, 5, true}, Case{8, 9, true}}) {
+        SCOPED_TRACE(std::to_string(c.bits) + " bits, compression " + std::to_string(c.compression));
+        const std::size_t colours = std::size_t{1} << c.bits;
+        const MemoryFiles files{
+            {"launcher.ini", Ini({"[Options]", "BackBMP=$CURRENTPATH$\\c.bmp"})},
+            {"c.bmp", Bmp({.bits = c.bits, .compression = c.compression, .tableEntries = colours,
+                           .dataOffset = static_cast<std::uint32_t>(54 + 4 * colours)})}};
+        const std::vector<std::string> lines = Lines(files);
+        ASSERT_EQ(lines.size(), 1u);
+        if (c.refused) {
+            EXPECT_EQ(lines[0], "launcher.ini:2: error: BackBMP \"$CURRENTPATH$\\c.bmp\" has "
+                                "compression " + std::to_string(c.compression) +
+                                    ", which Windows does not draw at " + std::to_string(c.bits) +
+                                    " bits per pixel; the launcher shows \"Background BMP Error\"; " +
+                                    "convert it with ImageMagick: convert c.bmp -background white "
+                                    "-alpha remove -alpha off -colors 256 -type Palette -compress "
+                                    "none BMP3:c.bmp");
+        } else {
+            EXPECT_EQ(lines[0], "launcher.ini:2: warning: BackBMP \"$CURRENTPATH$\\c.bmp\" is "
+                                "compressed, and the loader reads it as if it were not; save it "
+                                "uncompressed");
+        }
+    }
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
+#include "startup/settings_reader.h"
 #include "tests/wine/launcher_session.h"
 
 namespace {
@@ -42,6 +44,34 @@ TEST(SettingsFile, CanBeSavedAndReplacedWhileTheMainWindowIsOpen) {
     // What the launcher shows stays what it read.
     EXPECT_EQ(WindowText(session.Window()), "As read");
     EXPECT_EQ(session.Close(), 0u);
+}
+
+// Grown to `size` bytes without writing them: the tail reads as NULs, which
+// end the last line's name, so only the lines before count.
+void GrowTo(const std::string& path, std::uint64_t size) {
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << "error " << GetLastError();
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(size);
+    EXPECT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN));
+    EXPECT_TRUE(SetEndOfFile(file));
+    CloseHandle(file);
+}
+
+// The limit collection-check reports a larger file by.
+TEST(SettingsFile, AFileBeyondTheLimitReadsAsAnEmptyOne) {
+    for (const std::uint64_t size : {std::uint64_t{launcher::kMaxSettingsFileSize},
+                                     std::uint64_t{launcher::kMaxSettingsFileSize} + 1}) {
+        SCOPED_TRACE(size);
+        Collection collection("[Options]\r\nCaption=Large\r\n");
+        GrowTo(collection.Folder() / "launcher.ini", size);
+        Session session(collection.Exe());
+        ASSERT_NE(session.Window(), nullptr);
+        EXPECT_EQ(WindowText(session.Window()),
+                  size <= launcher::kMaxSettingsFileSize ? "Large" : "Brelvane");
+        EXPECT_EQ(session.Close(), 0u);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Texts and paths in any script: a collection in a folder named in three
 // scripts with its settings in UTF-8 without a mark or in UTF-16 LE, a
-// Windows-1252 collection that answers as it always did, and dummy's field.
+// Windows-1252 collection that answers as it always did (and one in a folder
+// that code page cannot spell), texts cut at their limit, settings deeper than
+// 260 characters, the sample's packages in other languages, and dummy's field.
 // Everything is read back through the wide messages and compared in UTF-8.
 #include <windows.h>
 
@@ -44,6 +46,7 @@ void WriteWide(const std::wstring& path, const std::string& bytes) {
     DWORD written = 0;
     WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(file);
+    ASSERT_EQ(written, bytes.size()) << Utf8(path);
 }
 
 void RemoveWideTree(const std::wstring& path) {
@@ -83,6 +86,7 @@ public:
     ScriptFolder(const ScriptFolder&) = delete;
     ScriptFolder& operator=(const ScriptFolder&) = delete;
 
+    const std::wstring& Path() const { return path_; }
     const std::string& Utf8Path() const { return utf8_; }
     std::wstring operator/(const std::string& name) const { return path_ + L"\\" + Widen(name); }
     const TempFolder& Parent() const { return parent_; }
@@ -92,7 +96,8 @@ public:
     void MakeFolder(const std::string& name) const { CreateDirectoryW((*this / name).c_str(), nullptr); }
     std::wstring CopyProgram(const std::string& program, const std::string& as) const {
         const std::wstring target = *this / as;
-        CopyFileW(Widen(wine_test::ProgramsDir() + "\\" + program).c_str(), target.c_str(), FALSE);
+        const std::wstring source = Widen(wine_test::ProgramsDir() + "\\" + program);
+        EXPECT_TRUE(CopyFileW(source.c_str(), target.c_str(), FALSE)) << program;
         return target;
     }
 
@@ -146,6 +151,13 @@ std::vector<std::string> Lines(const std::string& text) {
 void Press(HWND window, int id) {
     PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+}
+
+// Selects the entry at that place in the list, as a click does.
+void Select(HWND main, int index) {
+    HWND list = GetDlgItem(main, IDC_ENTRY_LIST);
+    SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageW(main, WM_COMMAND, MAKEWPARAM(IDC_ENTRY_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
 }
 
 // The texts of an Info dialog's fields, in the template's order.
@@ -271,24 +283,56 @@ TEST_P(UnicodeCollection, InfoShowsTheEntrysTextsAndItsFile) {
     EXPECT_EQ(program.WaitForExit(), 0u);
 }
 
+// The settings with one line's value replaced, or the line dropped for none.
+std::string WithSetting(std::string settings, const std::string& key, const char* value) {
+    const std::size_t begin = settings.find("\r\n" + key + "=");
+    if (begin == std::string::npos) {
+        ADD_FAILURE() << "no " << key << " in the settings";
+        return settings;
+    }
+    const std::size_t end = settings.find("\r\n", begin + 2);
+    settings.replace(begin + 2, end - begin, value ? key + "=" + value + "\r\n" : "");
+    return settings;
+}
+
 TEST_P(UnicodeCollection, InstallPutsTheTextOnTheClipboardAndStartsTheInstallerInItsFolder) {
-    EmptyTheClipboard();
-    Program program(exe_, L"/S");
-    HWND main = program.WaitForWindow(wine_test::kMainClass);
-    ASSERT_NE(main, nullptr);
-    Press(main, IDC_INSTALL);
-    const std::string record = std::string(kInstallerFolder) + "\\recorded-utf8.txt";
-    ASSERT_TRUE(WaitUntil([&] { return !folder_.Read(record).empty(); }))
-        << "the installer did not start; shown: " << WindowTextUtf8(GetForegroundWindow());
-    EXPECT_EQ(ClipboardUnicodeText(), "Ключ-鍵-Κλειδί-Été");
     const std::string installerFolder = CurrentPath() + "\\Установка";
-    EXPECT_EQ(Lines(folder_.Read(record)),
-              (std::vector<std::string>{
-                  "cwd=" + installerFolder,
-                  "cmd=" + installerFolder + "\\セットアップ.exe /name=Ωμέγα /dir=日本語"}));
-    EXPECT_EQ(WaitForWindowWithCaption(program.ProcessId(), "Execute Error", 200), nullptr);
-    PostMessageA(main, WM_CLOSE, 0, 0);
-    EXPECT_EQ(program.WaitForExit(), 0u);
+    struct Case {
+        const char* name;
+        const char* installApp;
+        const char* closeOnInstall;  // nullptr: the default, which closes
+        std::string command;
+    };
+    const Case cases[] = {
+        {"plain, stays open", "$CURRENTPATH$\\Установка\\セットアップ.exe /name=Ωμέγα /dir=日本語", "0",
+         installerFolder + "\\セットアップ.exe /name=Ωμέγα /dir=日本語"},
+        // The quotes reach the installer as written.
+        {"quoted, closes by default", "\"$CURRENTPATH$\\Установка\\セットアップ.exe\" --név=Ωmega 日本", nullptr,
+         "\"" + installerFolder + "\\セットアップ.exe\" --név=Ωmega 日本"},
+    };
+    const std::string record = std::string(kInstallerFolder) + "\\recorded-utf8.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string settings = WithSetting(WithSetting(kUnicodeSettings, "InstallApp", c.installApp),
+                                                 "CloseOnInstall", c.closeOnInstall);
+        folder_.Write("launcher.ini", AsSaved(settings, GetParam()));
+        DeleteFileW((folder_ / record).c_str());
+        EmptyTheClipboard();
+        Program program(exe_, L"/S");
+        HWND main = program.WaitForWindow(wine_test::kMainClass);
+        ASSERT_NE(main, nullptr);
+        Press(main, IDC_INSTALL);
+        ASSERT_TRUE(WaitUntil([&] { return !folder_.Read(record).empty(); }))
+            << "the installer did not start; shown: " << WindowTextUtf8(GetForegroundWindow());
+        EXPECT_EQ(ClipboardUnicodeText(), "Ключ-鍵-Κλειδί-Été");
+        EXPECT_EQ(Lines(folder_.Read(record)),
+                  (std::vector<std::string>{"cwd=" + installerFolder, "cmd=" + c.command}));
+        EXPECT_EQ(WaitForWindowWithCaption(program.ProcessId(), "Execute Error", 200), nullptr);
+        if (c.closeOnInstall) PostMessageA(main, WM_CLOSE, 0, 0);
+        EXPECT_EQ(program.WaitForExit(), 0u)
+            << (c.closeOnInstall ? "closed as the user does"
+                                 : "the launcher closes once the installer has started");
+    }
 }
 
 TEST_P(UnicodeCollection, SplashBackgroundAndSoundAreFound) {
@@ -304,11 +348,10 @@ TEST_P(UnicodeCollection, SplashBackgroundAndSoundAreFound) {
     EXPECT_EQ(r.bottom - r.top, 90);
     EXPECT_EQ(WindowTextUtf8(splash), "Sammlung · Συλλογή · Коллекция · コレクション");
     const std::string played = CurrentPath() + "\\звук.wav 3";  // async, no default sound
-    EXPECT_TRUE(WaitUntil([&] {
-        for (const std::string& line : Lines(TempFolder::ReadAny(log)))
-            if (line == played) return true;
-        return false;
-    })) << "sound calls: " << TempFolder::ReadAny(log);
+    EXPECT_TRUE(WaitUntil([&] { return TempFolder::ReadAny(log).find(played) != std::string::npos; }))
+        << "sound calls: " << TempFolder::ReadAny(log);
+    EXPECT_EQ(Lines(TempFolder::ReadAny(log)), (std::vector<std::string>{"(none) 0", played}))
+        << "a stop, then the sound";
 
     PostMessageA(splash, WM_LBUTTONDOWN, MK_LBUTTON, 0);
     HWND main = program.WaitForWindow(wine_test::kMainClass);
@@ -404,6 +447,114 @@ TEST(AnsiCollection, Windows1252NamesGiveTheSameAnswersAsBefore) {
     EXPECT_EQ(program.WaitForExit(), 0u);
 }
 
+// A settings file in the ANSI code page cannot spell the folder; the macro
+// gives the folder's short name, which it can, so the files are found.
+TEST(AnsiCollection, InAFolderTheCodePageCannotSpellFindsItsFilesByTheShortName) {
+    if (GetACP() != 1252) GTEST_SKIP() << "written for Windows-1252, this system has " << GetACP();
+    ScriptFolder folder(kCollectionFolder);
+    wchar_t shortForm[MAX_PATH] = {};
+    const DWORD length = GetShortPathNameW(folder.Path().c_str(), shortForm, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH || std::wstring(shortForm) == folder.Path())
+        GTEST_SKIP() << "no short names on this volume";
+    const std::wstring exe = folder.CopyProgram("launcher.exe", "launcher.exe");
+    folder.CopyProgram("install_recorder.exe", "setup.exe");
+    folder.Write("notes.txt", "Caf\xE9 notes");
+    folder.Write("launcher.ini",
+                 "[Options]\r\nNumEntries=1\r\n[Entry1]\r\nName=Caf\xE9 cr\xE8me\r\n"
+                 "InstallTxt=$CURRENTPATH$\\notes.txt\r\nInstallApp=$CURRENTPATH$\\setup.exe /x\r\n");
+    Program program(exe, L"");
+    HWND main = program.WaitForWindow(wine_test::kMainClass);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(wine_test::ListTextsUtf8(GetDlgItem(main, IDC_ENTRY_LIST)),
+              std::vector<std::string>{"Café crème"});
+    Select(main, 0);
+    Press(main, IDC_INSTALL);
+    HWND notes = WaitForWindowWithCaption(program.ProcessId(), "Installation notes");
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(WindowTextUtf8(GetDlgItem(notes, IDC_NOTES_TEXT)), "Café notes");
+    PostMessageA(notes, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(program.WaitForExit().has_value());
+    ASSERT_TRUE(WaitUntil([&] { return !folder.Read("recorded-utf8.txt").empty(); }));
+    const std::string record = folder.Read("recorded-utf8.txt");
+    EXPECT_NE(record.find("\\setup.exe /x\r\n"), std::string::npos) << record;
+    EXPECT_EQ(record.find('?'), std::string::npos) << record;
+}
+
+// ---------------------------------------------------------------------------
+// Limits: the length of a text file shown, the depth of a settings file.
+
+// Only the first 10,240 bytes of a text file show, and never the first part
+// of a character that the limit cuts in two.
+TEST(InfoText, CutAtTheLimitEndsOnAWholeCharacter) {
+    const std::string filler(10238, 'a');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string shown;
+    };
+    const Case cases[] = {
+        // 10,238 + the first two of the three bytes of U+65E5.
+        {"UTF-8 without a mark", filler + "\xE6\x97\xA5" + "tail", filler},
+        // The mark and 10,238 + two of the three bytes: the mark does not count as text.
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + std::string(10235, 'a') + "\xE6\x97\xA5",
+         std::string(10235, 'a')},
+        // 10,236 bytes of text after the mark, then a pair whose second half is cut off.
+        {"UTF-16 LE", AsSaved(std::string(5118, 'a') + "\xF0\x9F\x98\x80" + "z", Saved::Utf16Le),
+         std::string(5118, 'a')},
+        {"ANSI, whole at the limit", filler + "\xE9\xE8" + "tail", filler + "éè"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptFolder folder(kCollectionFolder);
+        const std::wstring exe = folder.CopyProgram("launcher.exe", "launcher.exe");
+        folder.Write("info.txt", c.bytes);
+        folder.Write("launcher.ini",
+                     "[Options]\r\nNumEntries=1\r\n[Entry1]\r\nName=Pä\r\nInstallApp=x.exe\r\n"
+                     "InfoTxt=$CURRENTPATH$\\info.txt\r\n");
+        Program program(exe, L"");
+        HWND main = program.WaitForWindow(wine_test::kMainClass);
+        ASSERT_NE(main, nullptr);
+        Select(main, 0);
+        Press(main, IDC_INFO);
+        HWND info = WaitForWindowWithCaption(program.ProcessId(), "Info");
+        ASSERT_NE(info, nullptr);
+        // Compared in UTF-8: a half pair left at the end would show as U+FFFD.
+        EXPECT_EQ(WindowTextUtf8(GetDlgItem(info, IDC_INFO_TEXT)), c.shown);
+        PostMessageA(info, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(WaitUntil([&] { return !IsWindow(info); }));
+        PostMessageA(main, WM_CLOSE, 0, 0);
+        EXPECT_EQ(program.WaitForExit(), 0u);
+    }
+}
+
+// The program sits as deep as this system starts programs from; the settings
+// file named on the command line takes its path past 260 characters, which
+// the ANSI functions never reach and the wide ones do (under Wine as they
+// are, on Windows without its long-path setting in their \\?\ form).
+TEST(DeepCollection, SettingsBeyondTwoHundredSixtyCharactersAreRead) {
+    ScriptFolder folder(kCollectionFolder);
+    std::wstring deep = folder.Path() + L"\\Глубоко ";
+    ASSERT_LT(deep.size(), 245u);
+    deep.append(245 - deep.size(), L'd');
+    ASSERT_TRUE(CreateDirectoryW(deep.c_str(), nullptr));
+    const std::string relative = Utf8(deep.substr(folder.Path().size() + 1));
+    const std::wstring exe = folder.CopyProgram("launcher.exe", relative + "\\launcher.exe");
+    const std::wstring name = L"настройки-этой-коллекции.ini";
+    ASSERT_GE(deep.size() + 1 + name.size(), 260u);
+    // Beyond what the plain paths of the folder's clean-up reach.
+    const std::wstring settings = L"\\\\?\\" + deep + L"\\" + name;
+    WriteWide(settings, "[Options]\r\nNumEntries=1\r\nCaption=Глубоко\r\n[Entry1]\r\nName=Пакет\r\n");
+
+    Program program(exe, L"/I=" + name);
+    HWND main = program.WaitForWindow(wine_test::kMainClass);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(WindowTextUtf8(main), "Глубоко");
+    EXPECT_EQ(wine_test::ListTextsUtf8(GetDlgItem(main, IDC_ENTRY_LIST)), std::vector<std::string>{"Пакет"});
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.WaitForExit(), 0u);
+    DeleteFileW(settings.c_str());
+}
+
 // ---------------------------------------------------------------------------
 // The sample collection's packages in other languages, in a copy of dist/
 // made with the wide functions (one of its folders is named in Cyrillic).
@@ -496,12 +647,9 @@ TEST_F(SampleInOtherLanguages, InfoShowsEachPackagesTextFromItsFolder) {
     Program program(copy_ / "launcher.exe", "/S");
     HWND main = program.WaitForWindow(wine_test::kMainClass);
     ASSERT_NE(main, nullptr);
-    HWND list = GetDlgItem(main, IDC_ENTRY_LIST);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(c.index), 0);
-        SendMessageW(main, WM_COMMAND, MAKEWPARAM(IDC_ENTRY_LIST, LBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(list));
+        Select(main, c.index);
         Press(main, IDC_INFO);
         HWND info = WaitForWindowWithCaption(program.ProcessId(), "Info");
         ASSERT_NE(info, nullptr);
@@ -540,10 +688,7 @@ TEST_F(SampleInOtherLanguages, InstallGivesTheInstallerTheSerialAsWritten) {
         Program program(copy_ / "launcher.exe", "/S");
         HWND main = program.WaitForWindow(wine_test::kMainClass);
         ASSERT_NE(main, nullptr);
-        HWND list = GetDlgItem(main, IDC_ENTRY_LIST);
-        SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(c.index), 0);
-        SendMessageW(main, WM_COMMAND, MAKEWPARAM(IDC_ENTRY_LIST, LBN_SELCHANGE),
-                     reinterpret_cast<LPARAM>(list));
+        Select(main, c.index);
         Press(main, IDC_INSTALL);
         HWND question = WaitForCaptionUtf8(program.ProcessId(), c.name);
         ASSERT_NE(question, nullptr);

@@ -67,6 +67,15 @@ private:
     DWORD pid_ = 0;
 };
 
+// A console program run to its end: its exit code and what it wrote to its
+// standard output. Nothing when it could not be started or ran past the wait.
+struct ProgramOutput {
+    DWORD exitCode = 0;
+    std::string output;
+};
+std::optional<ProgramOutput> RunToEnd(const std::string& exePath, const std::string& arguments,
+                                      DWORD timeoutMs = 60000);
+
 std::string WindowText(HWND hwnd);
 std::string ClassNameOf(HWND hwnd);
 // The texts and item data of a list box of another process.
