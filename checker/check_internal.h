@@ -53,17 +53,6 @@ std::optional<long long> FullValue(std::string_view text);
 // How to write the colour a text that is not one most likely meant.
 std::string ColorHint(std::string_view text);
 
-// An Info or notes text as its dialog reads it (encodings.cpp).
-struct DialogText {
-    FileEncoding encoding = FileEncoding::Ansi;
-    std::string_view seen;  // the bytes the encoding is told from
-    std::size_t nul = std::string_view::npos;  // the file offset of the first NUL it reaches
-    std::string text;  // what it shows up to that NUL: UTF-8, or the ANSI bytes
-};
-DialogText ReadDialogText(std::string_view bytes, std::size_t limit);
-// How far past its limit ReadDialogText looks: the bytes a text file is read to.
-inline constexpr std::size_t kDialogLookAhead = 3;
-
 // Where a path the launcher would open lies in the collection (files.cpp).
 // Names are resolved as Windows resolves them: "\\" or "/" between them, the
 // last one without its trailing dots and blanks; case is the files' matter.

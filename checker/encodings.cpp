@@ -101,48 +101,7 @@ std::size_t LineAt(std::string_view bytes, std::size_t offset) {
     return line;
 }
 
-// Without a UTF-8 sequence that the end cuts short.
-std::string_view WithoutCutSequence(std::string_view bytes) {
-    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
-        const auto c = static_cast<unsigned char>(bytes[bytes.size() - back]);
-        if ((c & 0xC0) == 0x80) continue;
-        const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-        return length > back ? bytes.substr(0, bytes.size() - back) : bytes;
-    }
-    return bytes;
-}
-
-// The dialog reads this much past its limit, to see the whole of a UTF-8
-// character the limit cuts before it tells the encoding.
-constexpr std::size_t kLookAhead = kDialogLookAhead;
-
 }  // namespace
-
-DialogText ReadDialogText(std::string_view bytes, std::size_t limit) {
-    DialogText dialog;
-    dialog.seen = bytes.substr(0, limit + kLookAhead);
-    if (bytes.size() >= limit + kLookAhead) dialog.seen = WithoutCutSequence(dialog.seen);
-    const DetectedText detected = DetectEncoding(dialog.seen);
-    dialog.encoding = detected.encoding;
-    const std::string_view read = bytes.substr(0, limit);
-    const std::size_t mark = std::min(dialog.seen.size() - detected.body.size(), read.size());
-    if (detected.encoding != FileEncoding::Utf16Le && detected.encoding != FileEncoding::Utf16Be) {
-        const std::size_t nul = read.find('\0');
-        if (nul != std::string_view::npos) dialog.nul = nul;
-        dialog.text = std::string(read.substr(mark, std::min(nul, read.size()) - mark));
-        return dialog;
-    }
-    const std::string_view body = read.substr(mark);
-    const WideText wide = DecodeUtf16(body.substr(0, body.size() & ~std::size_t{1}),
-                                      detected.encoding == FileEncoding::Utf16Be);
-    if (!wide.units) return dialog;
-    std::size_t shown = 0;
-    while (shown < wide.size && wide.units[shown] != 0) ++shown;
-    if (shown < wide.size) dialog.nul = mark + 2 * shown;
-    const Utf8Text utf8 = EncodeUtf8(wide.units.get(), shown);
-    if (utf8.bytes) dialog.text.assign(utf8.bytes.get(), utf8.size);
-    return dialog;
-}
 
 void Checker::ReportSettingsEncoding(std::string_view bytes) {
     const DetectedText detected = DetectEncoding(bytes);

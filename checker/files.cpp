@@ -12,6 +12,7 @@
 #include "checker/check_internal.h"
 #include "media/bmp.h"
 #include "startup/text.h"
+#include "startup/unicode.h"
 #include "ui/install.h"
 
 namespace launcher::checking {
@@ -349,10 +350,10 @@ void Checker::CheckTextFile(std::size_t line, std::string_view key, std::string_
     // The dialog reads no further than its limit and a character past it.
     std::uint64_t size = 0;
     const std::optional<std::string> bytes =
-        files_.ReadStart(*file, kTextFileLimit + kDialogLookAhead, size);
+        files_.ReadStart(*file, kTextFileLimit + kTextFileLookAhead, size);
     if (!bytes) return;
     const std::string said = std::string(key) + " " + Quoted(written);
-    const DialogText dialog = ReadDialogText(*bytes, kTextFileLimit);
+    const FileText dialog = DecodeTextFile(*bytes, kTextFileLimit);
     ReportTextFileEncoding(line, said, dialog.seen, dialog.encoding);
     if (dialog.nul != std::string_view::npos) {
         Warn(line, said + " has a NUL " +
@@ -360,7 +361,8 @@ void Checker::CheckTextFile(std::size_t line, std::string_view key, std::string_
                        " at offset " + std::to_string(dialog.nul) +
                        ": the dialog shows only the text before it");
     }
-    const std::string_view shown = dialog.text;
+    // The dialog shows its text up to the first NUL.
+    const std::string_view shown = std::string_view(dialog.text).substr(0, dialog.text.find('\0'));
     for (std::size_t at = shown.find('\n'); at != std::string_view::npos;
          at = shown.find('\n', at + 1)) {
         if (at == 0 || shown[at - 1] != '\r') {

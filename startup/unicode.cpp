@@ -1,5 +1,6 @@
 #include "startup/unicode.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -56,6 +57,17 @@ std::size_t SkipAscii(std::string_view bytes, std::size_t at) {
     }
     while (at < bytes.size() && CodeOf(bytes[at]) < 0x80) ++at;
     return at;
+}
+
+// Without a UTF-8 sequence that the end cuts short, by its lead byte alone.
+std::string_view WithoutCutUtf8(std::string_view bytes) {
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const std::uint32_t byte = CodeOf(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return length > back ? bytes.substr(0, bytes.size() - back) : bytes;
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -137,6 +149,40 @@ std::size_t Utf8PrefixOfUnits(std::string_view text, std::size_t units) {
         if (used > units) return at;
     }
     return text.size();
+}
+
+FileText DecodeTextFile(std::string_view bytes, std::size_t limit) {
+    FileText file;
+    file.cut = bytes.size() > limit;
+    file.seen = bytes.substr(0, limit + kTextFileLookAhead);
+    if (bytes.size() >= limit + kTextFileLookAhead) file.seen = WithoutCutUtf8(file.seen);
+    const DetectedText detected = DetectEncoding(file.seen);
+    file.encoding = detected.encoding;
+    const std::string_view read = bytes.substr(0, limit);
+    const std::size_t mark = std::min(file.seen.size() - detected.body.size(), read.size());
+    const std::string_view body = read.substr(mark);
+    if (detected.encoding != FileEncoding::Utf16Le && detected.encoding != FileEncoding::Utf16Be) {
+        file.nul = read.find('\0');
+        const bool unicode = detected.encoding != FileEncoding::Ansi;
+        file.text = std::string(unicode && file.cut ? WithoutCutUtf8(body) : body);
+        return file;
+    }
+    // A cut read may end in half a unit, or in the first half of a pair.
+    WideText wide = DecodeUtf16(file.cut ? body.substr(0, body.size() & ~std::size_t{1}) : body,
+                                detected.encoding == FileEncoding::Utf16Be);
+    if (!wide.units) return file;
+    if (file.cut && wide.size > 0 && wide.units[wide.size - 1] >= 0xD800 &&
+        wide.units[wide.size - 1] <= 0xDBFF) {
+        --wide.size;
+    }
+    for (std::size_t i = 0; i < wide.size; ++i) {
+        if (wide.units[i] != 0) continue;
+        file.nul = mark + 2 * i;
+        break;
+    }
+    const Utf8Text utf8 = EncodeUtf8(wide.units.get(), wide.size);
+    if (utf8.bytes) file.text.assign(utf8.bytes.get(), utf8.size);
+    return file;
 }
 
 MarkedText SplitByteOrderMark(std::string_view bytes) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -60,5 +61,31 @@ Utf8Text EncodeUtf8(const char16_t* units, std::size_t count);
 // UTF-16 units and ends on a character's end (a character past U+FFFF takes
 // two units).
 std::size_t Utf8PrefixOfUnits(std::string_view text, std::size_t units);
+
+// How many bytes an Info or notes dialog reads past its limit: enough to see
+// the whole of a UTF-8 character that the limit cuts, before it tells the
+// encoding.
+inline constexpr std::size_t kTextFileLookAhead = 3;
+
+// An Info or notes file as its dialog shows it, from its first bytes (any
+// past `limit` + kTextFileLookAhead do not count). The encoding is told as for
+// settings from the bytes read, the character the limit cuts included; only
+// when the file may go on past them is their own last character taken for
+// one cut short. Only the first `limit` bytes show.
+struct FileText {
+    FileEncoding encoding = FileEncoding::Ansi;
+    std::string_view seen;  // the bytes the encoding is told from
+    // What the dialog is given, after the mark; it shows the text up to its
+    // first NUL. For a Unicode file UTF-8 that never ends in part of a
+    // character cut by the limit (after a UTF-8 mark, bytes that are not
+    // UTF-8 stay as read, for the system's conversion to replace); for an
+    // ANSI file the bytes as read.
+    std::string text;
+    // The read stopped at the limit: an ANSI text may end in a lead byte
+    // without its second (only the glue knows the code page's lead bytes).
+    bool cut = false;
+    std::size_t nul = std::string_view::npos;  // the file offset of the first NUL in `text`
+};
+FileText DecodeTextFile(std::string_view bytes, std::size_t limit);
 
 }  // namespace launcher

@@ -1,10 +1,13 @@
-// The text utilities on any texts, each checked against what its contract
-// promises rather than against a second implementation.
+// The text utilities and the text-file decoding on any texts, each checked
+// against what its contract promises rather than against a second
+// implementation.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "startup/text.h"
+#include "startup/unicode.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {
@@ -114,6 +117,37 @@ void CheckBackslashes(std::string_view text, std::size_t index, std::size_t coun
     FUZZ_CHECK(text.starts_with(deleted.substr(0, std::min(index, deleted.size()))));
 }
 
+// The encoding is told from at most a few bytes past the limit, and the text
+// is what the limit lets through: as read for ANSI, else UTF-8 without half
+// a character at a cut; it holds a NUL exactly when the file offset says so.
+void CheckTextFile(std::string_view bytes, std::size_t limit) {
+    const launcher::FileText file = launcher::DecodeTextFile(bytes, limit);
+    const std::string_view read = bytes.substr(0, limit);
+    FUZZ_CHECK(bytes.starts_with(file.seen));
+    FUZZ_CHECK(file.seen.size() <= limit + launcher::kTextFileLookAhead);
+    FUZZ_CHECK(file.seen.size() + 3 >=
+               std::min(bytes.size(), limit + launcher::kTextFileLookAhead));
+    const launcher::DetectedText detected = launcher::DetectEncoding(file.seen);
+    FUZZ_CHECK(file.encoding == detected.encoding);
+    FUZZ_CHECK(file.cut == (bytes.size() > limit));
+    switch (file.encoding) {
+    case launcher::FileEncoding::Ansi: FUZZ_CHECK(file.text == read); break;
+    case launcher::FileEncoding::Utf8:
+    case launcher::FileEncoding::Utf8WithMark: {
+        const std::size_t mark = file.seen.size() - detected.body.size();
+        const std::string_view body = read.substr(std::min(read.size(), mark));
+        FUZZ_CHECK(body.starts_with(file.text) && file.text.size() + 3 >= body.size());
+        if (launcher::IsValidUtf8(detected.body)) FUZZ_CHECK(launcher::IsValidUtf8(file.text));
+        break;
+    }
+    case launcher::FileEncoding::Utf16Le:
+    case launcher::FileEncoding::Utf16Be: FUZZ_CHECK(launcher::IsValidUtf8(file.text)); break;
+    }
+    const bool nul = file.nul != std::string_view::npos;
+    FUZZ_CHECK(nul == (file.text.find('\0') != std::string::npos));
+    if (nul) FUZZ_CHECK(file.nul < read.size() && read[file.nul] == '\0');
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -136,5 +170,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckColor(c);
     CheckCase(a, b);
     CheckBackslashes(c, index, count);
+    CheckTextFile(c, index);
     return 0;
 }
