@@ -210,17 +210,23 @@ std::optional<DWORD> Program::WaitForExit(DWORD timeoutMs) const {
     return code;
 }
 
-std::string WindowText(HWND hwnd) {
-    // GetWindowText of another process's control gives its caption, not its
-    // text: ask the control itself.
+namespace {
+
+// GetWindowText of another process's control gives its caption, not its
+// text: ask the control itself.
+std::wstring WideWindowText(HWND hwnd) {
     std::wstring text(65536, L'\0');
     DWORD_PTR length = 0;
     if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
                              SMTO_ABORTIFHUNG, 5000, &length))
         return {};
     text.resize(length);
-    return Narrow(text);
+    return text;
 }
+
+}  // namespace
+
+std::string WindowText(HWND hwnd) { return Narrow(WideWindowText(hwnd)); }
 
 std::string ClassNameOf(HWND hwnd) {
     char name[256] = {};
@@ -427,15 +433,7 @@ std::string Utf8(const std::wstring& wide) {
     return text;
 }
 
-std::string WindowTextUtf8(HWND hwnd) {
-    std::wstring text(65536, L'\0');
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                             SMTO_ABORTIFHUNG, 5000, &length))
-        return {};
-    text.resize(length);
-    return Utf8(text);
-}
+std::string WindowTextUtf8(HWND hwnd) { return Utf8(WideWindowText(hwnd)); }
 
 std::vector<std::string> ListTextsUtf8(HWND list) {
     std::vector<std::string> texts;
