@@ -15,25 +15,6 @@ namespace {
 using wine_test::Utf8;
 using wine_test::Widen;
 
-void RemoveTree(const std::wstring& path) {
-    WIN32_FIND_DATAW found{};
-    HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if (name == L"." || name == L"..") continue;
-            const std::wstring child = path + L"\\" + name;
-            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(child);
-            } else {
-                DeleteFileW(child.c_str());
-            }
-        } while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-    RemoveDirectoryW(path.c_str());
-}
-
 // A folder of its own, and in it the collection's folder with the wide name.
 class Collection {
 public:
@@ -47,7 +28,7 @@ public:
         folder_ = base_ + L"\\Программы 日本語";
         CreateDirectoryW(folder_.c_str(), nullptr);
     }
-    ~Collection() { RemoveTree(base_); }
+    ~Collection() { wine_test::RemoveWideTree(base_); }
     Collection(const Collection&) = delete;
     Collection& operator=(const Collection&) = delete;
 
@@ -68,20 +49,6 @@ private:
     std::wstring base_;
     std::wstring folder_;
 };
-
-std::string ReadAll(const std::wstring& path) {
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {};
-    std::string bytes;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) {
-        bytes.append(buffer, read);
-    }
-    CloseHandle(file);
-    return bytes;
-}
 
 // The C runtime writes a line end to a file as CR LF.
 std::string WithoutCarriageReturns(std::string text) {
@@ -127,8 +94,8 @@ CheckerRun Check(const Collection& collection, const std::wstring& arguments) {
     }
     CloseHandle(out);
     CloseHandle(err);
-    run.out = WithoutCarriageReturns(ReadAll(outPath));
-    run.err = WithoutCarriageReturns(ReadAll(errPath));
+    run.out = WithoutCarriageReturns(wine_test::ReadWide(outPath));
+    run.err = WithoutCarriageReturns(wine_test::ReadWide(errPath));
     return run;
 }
 

@@ -118,6 +118,9 @@ std::string MessageBoxText(HWND box);
 // Texts in any script: UTF-8 in the tests, UTF-16 for the wide functions.
 std::wstring Widen(const std::string& utf8);
 std::string Utf8(const std::wstring& wide);
+// Files and folders named in any script, through the wide functions.
+std::string ReadWide(const std::wstring& path);  // empty when it cannot be read
+void RemoveWideTree(const std::wstring& path);
 // As WindowText and the list's texts, through the wide messages, in UTF-8.
 std::string WindowTextUtf8(HWND hwnd);
 std::vector<std::string> ListTextsUtf8(HWND list);
