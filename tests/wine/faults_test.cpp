@@ -15,7 +15,6 @@
 
 namespace {
 
-using wine_test::ChildrenOf;
 using wine_test::Collection;
 using wine_test::MessageBoxText;
 using wine_test::Program;
@@ -34,13 +33,7 @@ void Press(const Session& session, int id) {
                  reinterpret_cast<LPARAM>(session.Control(id)));
 }
 
-bool ProcessRuns(DWORD pid) {
-    HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, pid);
-    if (!process) return false;
-    const bool runs = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-    CloseHandle(process);
-    return runs;
-}
+bool Runs(Session& session) { return !session.Process().WaitForExit(0); }
 
 std::set<std::string> Listing(const std::string& folder) {
     std::set<std::string> names;
@@ -58,15 +51,11 @@ std::set<std::string> Listing(const std::string& folder) {
 void ExpectStillWorks(Session& session, const Collection& collection, const std::string& settings) {
     ASSERT_NE(session.Window(), nullptr);
     EXPECT_TRUE(Responds(session.Window()));
-    const DWORD pid = Pid(session);
     const std::set<std::string> before = Listing(collection.Folder().Path());
     EXPECT_EQ(session.Close(), 0u);
-    EXPECT_FALSE(ProcessRuns(pid));
-    EXPECT_TRUE(WaitUntil([&] {
-        for (DWORD child : ChildrenOf(pid))
-            if (ProcessRuns(child)) return false;
-        return true;
-    }, 5000)) << "a process the launcher started still runs";
+    EXPECT_FALSE(Runs(session));
+    EXPECT_TRUE(WaitUntil([&] { return session.Process().Children().empty(); }, 5000))
+        << "a process the launcher started still runs";
     EXPECT_EQ(collection.Folder().ReadFile(kSettingsName), settings);
     EXPECT_EQ(Listing(collection.Folder().Path()), before);
 }
@@ -105,9 +94,8 @@ TEST(Faults, LockedSettingsFileReadsAsNoFileAndStaysAsItWas) {
         EXPECT_EQ(WindowText(session.Window()), "Brelvane");
         EXPECT_TRUE(session.Items().empty());
         ASSERT_TRUE(Responds(session.Window()));
-        const DWORD pid = Pid(session);
         EXPECT_EQ(session.Close(), 0u);
-        EXPECT_FALSE(ProcessRuns(pid));
+        EXPECT_FALSE(Runs(session));
     }
     // Released, the same file is read in full by the next start.
     Session session(collection.Exe());

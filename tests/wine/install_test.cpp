@@ -10,7 +10,6 @@
 
 namespace {
 
-using wine_test::ChildrenOf;
 using wine_test::Collection;
 using wine_test::MessageBoxText;
 using wine_test::PressKey;
@@ -166,7 +165,7 @@ TEST(Install, AskFirstAndNoStopsSilently) {
         // Once the launcher answers, the command is over: an installer it
         // started either still runs as its child or has written its record.
         ASSERT_TRUE(Responds(session.Window()));
-        const bool started = !ChildrenOf(Pid(session)).empty() || !Recorded(collection, "").empty();
+        const bool started = !session.Process().Children().empty() || !Recorded(collection, "").empty();
         EXPECT_EQ(started, answer == IDYES);
         if (answer == IDYES)
             EXPECT_TRUE(WaitForRecord(collection, ""));

@@ -361,15 +361,37 @@ bool Responds(HWND window) {
     return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result) != 0;
 }
 
-std::vector<DWORD> ChildrenOf(DWORD parent) {
+namespace {
+
+// 0 when the process cannot be asked, which only one that has gone causes.
+ULONGLONG CreationTime(HANDLE process) {
+    FILETIME created, exited, kernel, user;
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
+    return (ULONGLONG{created.dwHighDateTime} << 32) | created.dwLowDateTime;
+}
+
+}  // namespace
+
+// Wine hands out process ids again soon after they are freed, so a long-lived
+// process (explorer, services) started by an earlier holder of this id names
+// it as its parent too: only what was created after this process counts.
+std::vector<DWORD> Program::Children() const {
     std::vector<DWORD> children;
+    const ULONGLONG born = process_ ? CreationTime(process_) : 0;
+    if (born == 0) return children;
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return children;
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
-    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
-        if (entry.th32ParentProcessID == parent && entry.th32ProcessID != parent)
+    for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry)) {
+        if (entry.th32ParentProcessID != pid_ || entry.th32ProcessID == pid_) continue;
+        HANDLE child = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE,
+                                   entry.th32ProcessID);
+        if (!child) continue;
+        if (CreationTime(child) >= born && WaitForSingleObject(child, 0) == WAIT_TIMEOUT)
             children.push_back(entry.th32ProcessID);
+        CloseHandle(child);
+    }
     CloseHandle(snapshot);
     return children;
 }

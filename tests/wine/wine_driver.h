@@ -61,6 +61,8 @@ public:
     HWND FindWindowOfClass(const char* className) const;
     // The exit code, or nothing when the process still runs after the wait.
     std::optional<DWORD> WaitForExit(DWORD timeoutMs = 15000) const;
+    // The processes still running that this one started, it running or not.
+    std::vector<DWORD> Children() const;
 
 private:
     HANDLE process_ = nullptr;
@@ -87,8 +89,6 @@ std::vector<HWND> VisibleWindows(DWORD pid);
 // True once the window's thread has answered a sent message, so whatever it
 // was doing when the message was sent (a command, a paint) is over.
 bool Responds(HWND window);
-// The processes still running that this one started.
-std::vector<DWORD> ChildrenOf(DWORD parent);
 // The window, or the control of it, that has the keyboard focus of its
 // thread; nullptr when none has it within a few seconds.
 HWND FocusIn(HWND window);
