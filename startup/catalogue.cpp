@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -23,7 +24,7 @@ enum Steps : unsigned {
 
 struct Field {
     std::string_view key;
-    std::string LaunchEntry::*member;
+    std::string_view LaunchEntry::*member;
     std::size_t readSize;
     unsigned steps;
 };
@@ -48,13 +49,23 @@ constexpr Field kFields[] = {
 
 constexpr std::string_view kAskKey = "AskBeforeInstall";
 
-// Read as the option is (only exactly 1 is on). The reader hands back the
-// default for an absent or empty key, so two different defaults tell those
-// apart from a value.
-std::optional<bool> OwnFlag(const SettingsReader::SectionKeys& keys, std::string_view key) {
-    const std::uint32_t asOff = keys.GetInt(key, 0);
-    if (asOff != keys.GetInt(key, 1)) return std::nullopt;
-    return static_cast<std::uint16_t>(asOff) == 1;
+// Every field's key, then the flag's, with the defaults and sizes they are
+// read with.
+using Query = SettingsReader::KeyQueries::Query;
+constexpr auto kQueries = [] {
+    std::array<Query, std::size(kFields) + 1> queries{};
+    for (std::size_t i = 0; i < std::size(kFields); ++i) {
+        queries[i] = {kFields[i].key, "", kFields[i].readSize};
+    }
+    queries.back() = {kAskKey, "", kIntTextSize};
+    return queries;
+}();
+
+// Read as the option is (only exactly 1 is on); an absent or empty key
+// leaves the say to the option.
+std::optional<bool> OwnFlag(std::string_view text) {
+    if (text.empty()) return std::nullopt;
+    return static_cast<std::uint16_t>(SettingsReader::IntFromText(text, 0)) == 1;
 }
 
 // Code 7 sorts below every printable character, so a Name that begins another
@@ -88,40 +99,174 @@ constexpr std::string_view kSortMark = "\a\a\a\a\a";
            std::string_view(textB, static_cast<std::size_t>(endB - textB));
 }
 
-// The sorted order without making a key per entry, when no Name holds code
-// 7: each key then splits right after its name and gives back its own
-// position. Empty when some Name holds one.
-std::optional<std::vector<ListItem>> SortedWithoutMarks(const EntryCatalogue& catalogue) {
-    const auto count = static_cast<std::int32_t>(catalogue.Count());
-    std::vector<std::string_view> names;
-    names.reserve(catalogue.Count());
-    for (std::int32_t i = 0; i < count; ++i) {
-        const std::string_view name = catalogue.At(i)->Name;
-        if (name.find(kSortMark[0]) != std::string_view::npos) return std::nullopt;
-        names.push_back(name);
+// Eight characters of a key from `from` on (within its name or just after
+// it), as one number that compares as they do: up to the mark's first
+// character, which no name holds here, then zeros. Two keys whose numbers
+// differ first differ there, so the numbers order them as the keys do.
+std::uint64_t KeyHead(std::string_view name, std::size_t from) {
+    std::uint64_t head = 0;
+    std::size_t taken = 0;
+    for (; taken < 8 && from + taken < name.size(); ++taken) {
+        head = head << 8 | static_cast<unsigned char>(name[from + taken]);
     }
-    std::vector<std::int32_t> order(catalogue.Count());
-    for (std::int32_t i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = i;
-    std::sort(order.begin(), order.end(), [&names](std::int32_t a, std::int32_t b) {
-        return KeyBefore(names[static_cast<std::size_t>(a)], a, names[static_cast<std::size_t>(b)], b);
+    if (taken == 8) return head;
+    head = head << 8 | static_cast<unsigned char>(kSortMark[0]);
+    ++taken;
+    return taken == 8 ? head : head << (8 * (8 - taken));
+}
+
+// Where an entry goes in the sorted order: the start of its key as a number,
+// and its position.
+struct SortedItem {
+    std::uint64_t head;
+    std::int32_t position;
+};
+
+// The list in key order: by each key's head first, and the whole keys when
+// the heads are the same. Without code 7 in any Name the keys are compared
+// without writing them out (each then splits right after its name and gives
+// back its own position); else they are written out, and what the list
+// shows is read back from them.
+std::vector<ListItem> SortedList(const EntryCatalogue& catalogue) {
+    const auto count = static_cast<std::int32_t>(catalogue.Count());
+    bool marks = false;
+    // What all names begin with decides nothing: the heads start after it.
+    std::size_t common = count > 0 ? catalogue.At(0)->Name.size() : 0;
+    const std::string_view first = count > 0 ? catalogue.At(0)->Name : std::string_view();
+    for (std::int32_t i = 0; i < count && !marks; ++i) {
+        const std::string_view name = catalogue.At(i)->Name;
+        marks = name.find(kSortMark[0]) != std::string_view::npos;
+        common = static_cast<std::size_t>(
+            std::mismatch(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(
+                                                              std::min(common, name.size())),
+                          name.begin())
+                .first -
+            first.begin());
+    }
+    std::vector<std::string> keys;
+    if (marks) {
+        keys.reserve(catalogue.Count());
+        for (std::int32_t i = 0; i < count; ++i) {
+            std::string key(catalogue.At(i)->Name);
+            key.append(kSortMark);
+            key.append(std::to_string(i));
+            keys.push_back(std::move(key));
+        }
+    }
+    std::vector<SortedItem> order(catalogue.Count());
+    for (std::int32_t i = 0; i < count; ++i) {
+        order[static_cast<std::size_t>(i)] = {marks ? 0 : KeyHead(catalogue.At(i)->Name, common), i};
+    }
+    // No two keys are equal (each ends in its own position after the mark),
+    // and std::string compares its characters as unsigned codes.
+    std::sort(order.begin(), order.end(), [&](const SortedItem& a, const SortedItem& b) {
+        if (a.head != b.head) return a.head < b.head;
+        if (marks) return keys[static_cast<std::size_t>(a.position)] < keys[static_cast<std::size_t>(b.position)];
+        return KeyBefore(catalogue.At(a.position)->Name, a.position,
+                         catalogue.At(b.position)->Name, b.position);
     });
     std::vector<ListItem> items;
     items.reserve(order.size());
-    for (const std::int32_t i : order) {
-        items.push_back({std::string(names[static_cast<std::size_t>(i)]), i});
+    for (const SortedItem& sorted : order) {
+        const std::string_view name = catalogue.At(sorted.position)->Name;
+        if (!marks) {
+            items.push_back({name, sorted.position});
+            continue;
+        }
+        // The position is read back from the key, not remembered: a Name
+        // holding code 7 characters (even one at its end, which joins the
+        // mark) splits early and gets a wrong position, at worst one that
+        // names no entry, which the window then neither draws nor acts on.
+        // Kept on purpose, so the list matches the sort rule exactly. The
+        // text before the split is the start of the Name the key was made of.
+        const std::string_view key = keys[static_cast<std::size_t>(sorted.position)];
+        const std::size_t split = key.find(kSortMark);
+        items.push_back({name.substr(0, split),
+                         TextToInt(key.substr(split + kSortMark.size())).value});
     }
     return items;
 }
 
+// LowerAsciiChar over text into out, a word at a time: 0x20 is added to the
+// bytes from 'A' to 'Z' and no other.
+void CopyLowerAscii(std::string_view text, char* out) {
+    using Word = std::uint64_t;
+    constexpr Word kOnes = ~Word(0) / 255;
+    constexpr Word kHigh = kOnes * 0x80;
+    std::size_t i = 0;
+    for (; text.size() - i >= sizeof(Word); i += sizeof(Word)) {
+        Word word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const Word low7 = word & ~kHigh;
+        const Word upper = (low7 + kOnes * (0x80 - 'A')) & ~(low7 + kOnes * (0x80 - 'Z' - 1)) &
+                           ~word & kHigh;
+        word |= upper >> 2;
+        std::memcpy(out + i, &word, sizeof word);
+    }
+    for (; i < text.size(); ++i) out[i] = LowerAsciiChar(text[i]);
+}
+
 }  // namespace
+
+EntryCatalogue::TextStore::TextStore(TextStore&& other) noexcept
+    : blocks_(std::move(other.blocks_)),
+      free_(std::exchange(other.free_, nullptr)),
+      room_(std::exchange(other.room_, 0)),
+      nextBlock_(std::exchange(other.nextBlock_, 0)) {
+    other.blocks_ = {};
+}
+
+EntryCatalogue::TextStore& EntryCatalogue::TextStore::operator=(TextStore&& other) noexcept {
+    if (this != &other) {
+        blocks_ = std::move(other.blocks_);
+        other.blocks_ = {};
+        free_ = std::exchange(other.free_, nullptr);
+        room_ = std::exchange(other.room_, 0);
+        nextBlock_ = std::exchange(other.nextBlock_, 0);
+    }
+    return *this;
+}
+
+bool EntryCatalogue::TextStore::NewBlock(std::size_t size) {
+    // Blocks grow to a size whose unused end costs little; a longer text
+    // gets a block of its own size.
+    constexpr std::size_t kFirstBlock = 4096;
+    constexpr std::size_t kLargestBlock = 64 * 1024;
+    nextBlock_ = std::clamp(nextBlock_ * 2, kFirstBlock, kLargestBlock);
+    const std::size_t blockSize = std::max(size, nextBlock_);
+    std::unique_ptr<char[]> block(new (std::nothrow) char[blockSize]);
+    if (!block) return false;
+    char* start = block.get();
+    if (!blocks_.Push(std::move(block))) return false;
+    free_ = start;
+    room_ = blockSize;
+    return true;
+}
+
+bool EntryCatalogue::TextStore::Keep(std::string_view& text) {
+    if (text.empty()) {
+        text = {};
+        return true;
+    }
+    char* copy = Take(text.size());
+    if (!copy) return false;
+    std::memcpy(copy, text.data(), text.size());
+    text = std::string_view(copy, text.size());
+    return true;
+}
 
 const LaunchEntry* EntryCatalogue::At(std::int32_t position) const {
     if (position < 0 || static_cast<std::size_t>(position) >= entries_.Size()) return nullptr;
-    return entries_[static_cast<std::size_t>(position)].get();
+    return &entries_[static_cast<std::size_t>(position)];
 }
 
 bool EntryCatalogue::Append(std::unique_ptr<LaunchEntry> entry) {
-    return entry && entries_.Push(std::move(entry));
+    if (!entry) return false;
+    LaunchEntry kept = *entry;
+    for (const Field& field : kFields) {
+        if (!texts_.Keep(kept.*field.member)) return false;
+    }
+    return entries_.Push(kept);
 }
 
 std::span<const EntryKey> EntryKeys() {
@@ -143,66 +288,72 @@ bool AsksBeforeInstall(const LaunchEntry& entry, bool askOption) {
 void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
                  std::int32_t numEntries, EntryCatalogue& catalogue) {
     catalogue.SetEncoding(settings.Encoding());
-    // A text is worked on here and kept in a string made to its size: a
-    // string grown in place keeps up to twice the room it needs, which for
-    // thousands of entries is more than the settings file.
+    if (numEntries <= 0) return;
+    // Room for all at once when the count is one a collection can have; the
+    // array grows as needed otherwise.
+    catalogue.entries_.Reserve(catalogue.entries_.Size() +
+                               static_cast<std::size_t>(std::min(numEntries, kMaxEntries)));
+    const SettingsReader::KeyQueries queries(kQueries);
+    std::string_view answers[std::size(kQueries)];
+    // A value with a macro is expanded here, then kept at its size.
     std::string work;
+    MacroExpander macros(paths);
+    EntryCatalogue::TextStore& texts = catalogue.texts_;
+    char section[kEntrySectionPrefix.size() + 16];
+    std::memcpy(section, kEntrySectionPrefix.data(), kEntrySectionPrefix.size());
+    char* const number = section + kEntrySectionPrefix.size();
     for (std::int32_t n = 1; n <= numEntries; ++n) {
-        std::unique_ptr<LaunchEntry> entry(new (std::nothrow) LaunchEntry);
-        if (!entry) continue;
-        const SettingsReader::SectionKeys keys = settings.Section(std::string(kEntrySectionPrefix) + std::to_string(n));
-        for (const Field& field : kFields) {
-            const std::string_view value = keys.ReadString(field.key, "", field.readSize);
+        const char* end = std::to_chars(number, section + sizeof section, n).ptr;
+        settings.Section(std::string_view(section, static_cast<std::size_t>(end - section)))
+            .ReadStrings(queries, answers);
+        LaunchEntry* const slot = catalogue.entries_.Extend();
+        if (!slot) continue;
+        LaunchEntry& entry = *slot;
+        bool kept = true;
+        for (std::size_t f = 0; f < std::size(kFields) && kept; ++f) {
+            const Field& field = kFields[f];
+            std::string_view value = answers[f];
+            if (value.empty()) continue;
             if (field.steps == kAsRead) {
-                (*entry).*field.member = std::string(value);
+                kept = texts.Keep(value);
+                entry.*field.member = value;
                 continue;
             }
-            work.assign(value);
-            if (field.steps & kExpand) ExpandMacros(work, paths);
-            if (field.steps & kFolder) AddTrailingBackslash(work);
-            if (field.steps & kLower) LowerAscii(work);
-            (*entry).*field.member = std::string(work);
+            if ((field.steps & kExpand) && macros.Expand(value, work)) {
+                if (work.empty()) continue;
+                value = work;
+            }
+            const bool slash = (field.steps & kFolder) && value.back() != '\\';
+            const std::size_t size = value.size() + (slash ? 1 : 0);
+            char* copy = texts.Take(size);
+            if (!copy) {
+                kept = false;
+                break;
+            }
+            if (field.steps & kLower) {
+                CopyLowerAscii(value, copy);
+            } else {
+                std::memcpy(copy, value.data(), value.size());
+            }
+            if (slash) copy[value.size()] = '\\';
+            entry.*field.member = std::string_view(copy, size);
         }
-        entry->AskBeforeInstall = OwnFlag(keys, kAskKey);
-        catalogue.Append(std::move(entry));
+        // An entry without memory for its texts is left out, as one without
+        // memory for itself.
+        if (!kept) {
+            catalogue.entries_.DropLast();
+            continue;
+        }
+        entry.AskBeforeInstall = OwnFlag(answers[std::size(kFields)]);
     }
 }
 
 std::vector<ListItem> ListOrder(const EntryCatalogue& catalogue, bool sortList) {
+    if (sortList) return SortedList(catalogue);
     std::vector<ListItem> items;
     items.reserve(catalogue.Count());
     const auto count = static_cast<std::int32_t>(catalogue.Count());
-    if (!sortList) {
-        for (std::int32_t i = 0; i < count; ++i) items.push_back({catalogue.At(i)->Name, i});
-        return items;
-    }
-
-    if (std::optional<std::vector<ListItem>> sorted = SortedWithoutMarks(catalogue)) {
-        return std::move(*sorted);
-    }
-    std::vector<std::string> keys;
-    keys.reserve(catalogue.Count());
-    for (std::int32_t i = 0; i < count; ++i) {
-        std::string key = catalogue.At(i)->Name;
-        key.append(kSortMark);
-        key.append(std::to_string(i));
-        keys.push_back(std::move(key));
-    }
-    // No two keys are equal (each ends in its own position after the mark),
-    // and std::string compares its characters as unsigned codes.
-    std::sort(keys.begin(), keys.end());
-
-    // The position is read back from the key, not remembered: a Name holding
-    // code 7 characters (even one at its end, which joins the mark) splits early
-    // and gets a wrong position, at worst one that names no entry, which the
-    // window then neither draws nor acts on. Kept on purpose, so the list
-    // matches the sort rule exactly.
-    std::string name;
-    std::string position;
-    for (const std::string& key : keys) {
-        SplitAt(key, kSortMark, name, position);
-        items.push_back({name, TextToInt(position).value});
-    }
+    for (std::int32_t i = 0; i < count; ++i) items.push_back({catalogue.At(i)->Name, i});
     return items;
 }
 

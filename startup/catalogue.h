@@ -20,21 +20,23 @@ namespace launcher {
 // [Entry1], [Entry2], ...: the prefix, then the number without leading zeros.
 inline constexpr std::string_view kEntrySectionPrefix = "Entry";
 
+// The texts of an entry in a catalogue lie in the catalogue: thousands of
+// entries then take a few blocks of memory instead of a string each.
 struct LaunchEntry {
-    std::string Name;
-    std::string Description;
-    std::string Location;
-    std::string Text1;
-    std::string Text2;
-    std::string Text3;
-    std::string InfoTxt;
-    std::string InstallApp;
-    std::string InstallTxt;
-    std::string InstallButText;
-    std::string ClipboardText;
-    std::string ClipboardNotifyText;
-    std::string Separator;
-    std::string LBLineFormat;
+    std::string_view Name;
+    std::string_view Description;
+    std::string_view Location;
+    std::string_view Text1;
+    std::string_view Text2;
+    std::string_view Text3;
+    std::string_view InfoTxt;
+    std::string_view InstallApp;
+    std::string_view InstallTxt;
+    std::string_view InstallButText;
+    std::string_view ClipboardText;
+    std::string_view ClipboardNotifyText;
+    std::string_view Separator;
+    std::string_view LBLineFormat;
     // The entry's own say over the question before installing; empty when
     // the key is absent or empty, and the option holds.
     std::optional<bool> AskBeforeInstall;
@@ -43,14 +45,15 @@ struct LaunchEntry {
     bool IsActionable() const { return !InstallApp.empty() || !InstallTxt.empty(); }
 };
 
-// Owns its entries; positions never change once loaded.
+// Owns its entries and their texts; positions never change once loaded.
 class EntryCatalogue {
 public:
     std::size_t Count() const { return entries_.Size(); }
-    // nullptr when no entry has that position.
+    // nullptr when no entry has that position. The entry stays where it is
+    // until the next Append.
     const LaunchEntry* At(std::int32_t position) const;
-    // Takes the entry; false (and the entry dropped) when it is null or there
-    // is no memory for its slot.
+    // Takes the entry, with copies of its texts; false (and the entry
+    // dropped) when it is null or there is no memory for it.
     bool Append(std::unique_ptr<LaunchEntry> entry);
 
     // What the entries' texts are in: that of the settings they were loaded
@@ -59,8 +62,38 @@ public:
     void SetEncoding(TextEncoding encoding) { encoding_ = encoding; }
 
 private:
+    friend void LoadEntries(const SettingsReader&, const StartupPaths&, std::int32_t,
+                            EntryCatalogue&);
+
+    // Texts one after another in blocks that never move, all freed at once.
+    class TextStore {
+    public:
+        TextStore() = default;
+        TextStore(TextStore&& other) noexcept;
+        TextStore& operator=(TextStore&& other) noexcept;
+        // Room for size characters; nullptr without memory.
+        char* Take(std::size_t size) {
+            if (size > room_ && !NewBlock(size)) return nullptr;
+            char* taken = free_;
+            free_ += size;
+            room_ -= size;
+            return taken;
+        }
+        // A copy of text here; false without memory.
+        bool Keep(std::string_view& text);
+
+    private:
+        bool NewBlock(std::size_t size);
+
+        NothrowArray<std::unique_ptr<char[]>> blocks_;
+        char* free_ = nullptr;
+        std::size_t room_ = 0;
+        std::size_t nextBlock_ = 0;
+    };
+
     TextEncoding encoding_ = TextEncoding::Ansi;
-    NothrowArray<std::unique_ptr<LaunchEntry>> entries_;
+    TextStore texts_;
+    NothrowArray<LaunchEntry> entries_;
 };
 
 struct EntryKey {
@@ -83,7 +116,7 @@ void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
                  std::int32_t numEntries, EntryCatalogue& catalogue);
 
 struct ListItem {
-    std::string text;   // the entry's Name
+    std::string_view text;  // the entry's Name, in the catalogue
     std::int32_t data;  // the entry's catalogue position
 };
 

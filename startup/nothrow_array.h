@@ -34,6 +34,14 @@ public:
         data_[size_++] = std::move(item);
         return true;
     }
+    // One more element at the end, as T's default constructor leaves it,
+    // to be filled in place; nullptr without memory.
+    T* Extend() {
+        if (!MakeRoom(1)) return nullptr;
+        return &data_[size_++];
+    }
+    // Undoes the last Extend (or Push), leaving its slot as a new one.
+    void DropLast() { data_[--size_] = T(); }
     // Room for that many in all.
     bool Reserve(std::size_t count) {
         if (count <= capacity_) return true;

@@ -1,6 +1,7 @@
 #include "startup/options.h"
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace launcher {
@@ -84,6 +85,71 @@ std::span<const OptionKey> OptionKeys() {
 void ExpandMacros(std::string& text, const StartupPaths& paths) {
     ReplaceAll(text, kCurrentPathMacro, paths.ProgramDir);
     ReplaceAll(text, kCurrentDriveMacro, paths.ProgramDrive);
+}
+
+namespace {
+
+// Whether a macro can come out of the text only where it stood: a value
+// without "$" can be part of an occurrence only inside the name's two "$",
+// and then it is part of the name.
+bool ReplacedOnce(std::string_view name, std::string_view value) {
+    return !value.empty() && value.find('$') == std::string_view::npos &&
+           name.substr(1, name.size() - 2).find(value) == std::string_view::npos;
+}
+
+// out becomes text with each occurrence of name, from the left, replaced by
+// value: what ReplaceAll does when ReplacedOnce holds. Whether a "$" is
+// left in out that no occurrence took.
+bool ReplaceFromLeft(std::string_view text, std::string_view name, std::string_view value,
+                     std::string& out) {
+    std::size_t occurrences = 0;
+    bool signLeft = false;
+    auto forEach = [&](auto&& replace) {
+        for (std::size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at)) {
+            if (text.compare(at, name.size(), name) == 0) {
+                replace(at);
+                at += name.size();
+            } else {
+                signLeft = true;
+                ++at;
+            }
+        }
+    };
+    forEach([&](std::size_t) { ++occurrences; });
+    out.resize(text.size() - occurrences * name.size() + occurrences * value.size());
+    char* to = out.data();
+    std::size_t from = 0;
+    forEach([&](std::size_t at) {
+        to = std::copy(text.data() + from, text.data() + at, to);
+        to = std::copy(value.begin(), value.end(), to);
+        from = at + name.size();
+    });
+    std::copy(text.data() + from, text.data() + text.size(), to);
+    return signLeft;
+}
+
+}  // namespace
+
+MacroExpander::MacroExpander(const StartupPaths& paths)
+    : paths_(paths),
+      onePass_(ReplacedOnce(kCurrentPathMacro, paths.ProgramDir) &&
+               ReplacedOnce(kCurrentDriveMacro, paths.ProgramDrive)) {}
+
+bool MacroExpander::Expand(std::string_view text, std::string& out) {
+    if (text.find('$') == std::string_view::npos) return false;
+    if (!onePass_) {
+        out.assign(text);
+        ExpandMacros(out, paths_);
+        return true;
+    }
+    // The path brings in no "$": without one left, the drive step has
+    // nothing to find.
+    if (ReplaceFromLeft(text, kCurrentPathMacro, paths_.ProgramDir, pathsDone_)) {
+        ReplaceFromLeft(pathsDone_, kCurrentDriveMacro, paths_.ProgramDrive, out);
+    } else {
+        out.swap(pathsDone_);
+    }
+    return true;
 }
 
 LauncherOptions LoadOptions(const SettingsReader& settings, const StartupPaths& paths) {

@@ -67,4 +67,21 @@ std::span<const OptionKey> OptionKeys();
 // Every "$CURRENTPATH$", then every "$CURRENTDRIVE$" (case-sensitive).
 void ExpandMacros(std::string& text, const StartupPaths& paths);
 
+// ExpandMacros for many texts with the same paths, with the same results: in
+// one pass over a text for each macro when the paths cannot form a macro
+// with the text around them, as paths never do.
+class MacroExpander {
+public:
+    explicit MacroExpander(const StartupPaths& paths);
+    // False when text holds no "$", which every macro begins with: expanding
+    // would leave it as it is, and out is left as it was. Else out becomes
+    // text expanded; text must not lie in out.
+    bool Expand(std::string_view text, std::string& out);
+
+private:
+    const StartupPaths& paths_;
+    bool onePass_;
+    std::string pathsDone_;  // after the first macro
+};
+
 }  // namespace launcher

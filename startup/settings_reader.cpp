@@ -195,6 +195,52 @@ bool SameName(std::string_view stored, std::string_view asked) {
            (stored == asked || EqualsIgnoringAsciiCase(stored, asked));
 }
 
+// A name of at most 16 characters as two words that cover all of them (they
+// overlap when it is shorter), read without going past its end.
+struct NameWords {
+    std::uint64_t first = 0;
+    std::uint64_t last = 0;
+};
+constexpr std::size_t kWordedName = 16;
+
+template <typename Word>
+std::uint64_t Load(const char* at) {
+    Word word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+NameWords WordsOf(const char* name, std::size_t size) {
+    if (size >= 8) return {Load<std::uint64_t>(name), Load<std::uint64_t>(name + size - 8)};
+    if (size >= 4) return {Load<std::uint32_t>(name), Load<std::uint32_t>(name + size - 4)};
+    if (size == 0) return {};
+    return {CodeOf(name[0]) | CodeOf(name[size / 2]) << 8 | CodeOf(name[size - 1]) << 16, 0};
+}
+
+// LowerAsciiChar on every byte at once: 0x20 is added to the bytes from 'A'
+// to 'Z' and no other.
+std::uint64_t LowerAsciiWord(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = ~std::uint64_t(0) / 255;
+    constexpr std::uint64_t kHigh = kOnes * 0x80;
+    const std::uint64_t low7 = word & ~kHigh;
+    const std::uint64_t atLeastA = low7 + kOnes * (0x80 - 'A');
+    const std::uint64_t aboveZ = low7 + kOnes * (0x80 - 'Z' - 1);
+    const std::uint64_t upper = atLeastA & ~aboveZ & ~word & kHigh;
+    return word | upper >> 2;
+}
+
+NameWords LowerWords(NameWords words) {
+    return {LowerAsciiWord(words.first), LowerAsciiWord(words.last)};
+}
+
+// SameName for two names of length size.
+bool SameNameOfSize(const char* a, const char* b, std::size_t size) {
+    for (std::size_t i = size; i-- > 0;) {
+        if (a[i] != b[i] && LowerAsciiChar(a[i]) != LowerAsciiChar(b[i])) return false;
+    }
+    return true;
+}
+
 // The slot holding the record for which same(number) holds, or the free slot
 // where it belongs. The table is never more than half full.
 template <typename Same>
@@ -636,6 +682,85 @@ const SettingsReader::Key* SettingsReader::FindKey(std::uint32_t sectionNumber,
     return nullptr;
 }
 
+void SettingsReader::FindKeys(std::uint32_t sectionNumber, const KeyQueries& queries,
+                              const Key** found) const {
+    const std::size_t count = queries.Prepared();
+    std::fill_n(found, count, nullptr);
+    const SectionRecord& section = sections_[sectionNumber];
+    if (section.keyCount > kSearchedKeys && keyIndex_.capacity != 0) {
+        for (std::size_t i = 0; i < count; ++i) found[i] = FindKey(sectionNumber, queries.asked_[i].key);
+        return;
+    }
+    // In file order, each query keeping the first key of its name, as FindKey
+    // would; a name asked twice is found for both.
+    std::size_t left = count;
+    const Key* const end = keys_.Data() + section.firstKey + section.keyCount;
+
+    for (const Key* key = keys_.Data() + section.firstKey; key != end && left != 0; ++key) {
+        const std::size_t length = key->name.length;
+        std::uint8_t i =
+            length < KeyQueries::kShortNames ? queries.byLength_[length] : queries.longNames_;
+        if (i == KeyQueries::kNone) continue;
+        const char* name = text_.Data() + key->name.offset;
+        if (length <= kWordedName) {
+            // Every query in this chain has this length.
+            const NameWords words = LowerWords(WordsOf(name, length));
+            for (; i != KeyQueries::kNone; i = queries.asked_[i].next) {
+                const KeyQueries::Asked& asked = queries.asked_[i];
+                if (found[i] == nullptr && words.first == asked.lowerFirst &&
+                    words.last == asked.lowerLast) {
+                    found[i] = key;
+                    --left;
+                }
+            }
+            continue;
+        }
+        for (; i != KeyQueries::kNone; i = queries.asked_[i].next) {
+            const std::string_view asked = queries.asked_[i].key;
+            if (found[i] == nullptr && asked.size() == length &&
+                SameNameOfSize(name, asked.data(), length)) {
+                found[i] = key;
+                --left;
+            }
+        }
+    }
+}
+
+inline std::string_view SettingsReader::Answer(const Key* found, std::string_view defaultText,
+                                               std::size_t size) const {
+    if (size == 0) return {};
+    std::string_view text = defaultText;
+    if (found && found->HasValue()) text = View(found->value);
+    // Wine loses one more character when size is exactly the quoted length
+    // + 1 ("abcdef" in quotes, size 7, gives abcde); a text is cut only when
+    // it does not fit.
+    if (hasFile_) text = WithoutQuotes(text);
+    if (encoding_ == TextEncoding::Utf8) return text.substr(0, Utf8PrefixOfUnits(text, size - 1));
+    return text.substr(0, size - 1);
+}
+
+// Made once for many sections: kept small rather than fast.
+[[gnu::cold]] SettingsReader::KeyQueries::KeyQueries(std::span<const Query> queries)
+    : queries_(queries) {
+    std::fill_n(byLength_, kShortNames, kNone);
+    // Chained from the last, so that each chain runs in query order.
+    for (std::size_t i = Prepared(); i-- > 0;) {
+        Asked& asked = asked_[i];
+        asked.key = TrimBlanks(CutAtNul(queries[i].key));
+        asked.defaultText = DropTrailingSpaces(CutAtNul(queries[i].defaultText));
+        asked.size = queries[i].size;
+        if (asked.key.size() <= kWordedName) {
+            const NameWords words = LowerWords(WordsOf(asked.key.data(), asked.key.size()));
+            asked.lowerFirst = words.first;
+            asked.lowerLast = words.last;
+        }
+        std::uint8_t& first =
+            asked.key.size() < kShortNames ? byLength_[asked.key.size()] : longNames_;
+        asked.next = first;
+        first = static_cast<std::uint8_t>(i);
+    }
+}
+
 SettingsReader::SectionKeys SettingsReader::Section(std::string_view name) const {
     const std::optional<std::uint32_t> found = FindSection(TrimBlanks(CutAtNul(name)));
     return SectionKeys(*this, found.value_or(SectionKeys::kAbsent));
@@ -666,26 +791,39 @@ std::string_view SettingsReader::SectionKeys::ReadString(std::string_view key,
                                                          std::string_view defaultText,
                                                          std::size_t size) const {
     if (size == 0) return {};
-    std::string_view text = DropTrailingSpaces(CutAtNul(defaultText));
+    const Key* found =
+        section_ != kAbsent ? reader_->FindKey(section_, TrimBlanks(CutAtNul(key))) : nullptr;
+    return reader_->Answer(found, DropTrailingSpaces(CutAtNul(defaultText)), size);
+}
+
+void SettingsReader::SectionKeys::ReadStrings(const KeyQueries& queries,
+                                              std::span<std::string_view> answers) const {
+    const std::size_t count = std::min(queries.Size(), answers.size());
+    const std::size_t prepared = std::min(count, queries.Prepared());
+    const Key* found[KeyQueries::kPrepared];
     if (section_ != kAbsent) {
-        const Key* found = reader_->FindKey(section_, TrimBlanks(CutAtNul(key)));
-        if (found && found->HasValue()) text = reader_->View(found->value);
+        reader_->FindKeys(section_, queries, found);
+    } else {
+        std::fill_n(found, prepared, nullptr);
     }
-    // Wine loses one more character when size is exactly the quoted length
-    // + 1 ("abcdef" in quotes, size 7, gives abcde); a text is cut only when
-    // it does not fit.
-    if (reader_->hasFile_) text = WithoutQuotes(text);
-    if (reader_->encoding_ == TextEncoding::Utf8) {
-        return text.substr(0, Utf8PrefixOfUnits(text, size - 1));
+    for (std::size_t i = 0; i < prepared; ++i) {
+        const KeyQueries::Asked& asked = queries.asked_[i];
+        answers[i] = reader_->Answer(found[i], asked.defaultText, asked.size);
     }
-    return text.substr(0, size - 1);
+    for (std::size_t i = prepared; i < count; ++i) {
+        const KeyQueries::Query& query = queries.queries_[i];
+        answers[i] = ReadString(query.key, query.defaultText, query.size);
+    }
+}
+
+std::uint32_t SettingsReader::IntFromText(std::string_view text, std::int32_t defaultValue) {
+    if (text.empty()) return static_cast<std::uint32_t>(defaultValue);
+    return ParseProfileInt(text);
 }
 
 std::uint32_t SettingsReader::SectionKeys::GetInt(std::string_view key,
                                                   std::int32_t defaultValue) const {
-    const std::string_view text = ReadString(key, {}, kIntTextSize);
-    if (text.empty()) return static_cast<std::uint32_t>(defaultValue);
-    return ParseProfileInt(text);
+    return IntFromText(ReadString(key, {}, kIntTextSize), defaultValue);
 }
 
 }  // namespace launcher

@@ -2,11 +2,13 @@
 // GetPrivateProfileStringA / GetPrivateProfileIntA answer for the same file.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -90,6 +92,49 @@ public:
     std::uint32_t GetInt(std::string_view section, std::string_view key,
                          std::int32_t defaultValue) const;
 
+    // What GetInt gives for a key that reads as text with ReadString(key, {},
+    // kIntTextSize).
+    static std::uint32_t IntFromText(std::string_view text, std::int32_t defaultValue);
+
+    // The same keys asked of many sections (those of the entries): names and
+    // defaults made ready once, so that one pass over a section's keys finds
+    // them all.
+    class KeyQueries {
+    public:
+        struct Query {
+            std::string_view key;
+            std::string_view defaultText;
+            std::size_t size;  // as ReadString takes it
+        };
+        // Refers to queries, which must outlive it.
+        explicit KeyQueries(std::span<const Query> queries);
+        std::size_t Size() const { return queries_.size(); }
+
+    private:
+        friend class SettingsReader;
+        // Those past this many are asked one by one.
+        static constexpr std::size_t kPrepared = 32;
+        // Names shorter than this are found by their length.
+        static constexpr std::size_t kShortNames = 64;
+        static constexpr std::uint8_t kNone = 0xFF;
+        struct Asked {
+            std::string_view key;          // trimmed and cut, as ReadString looks it up
+            std::string_view defaultText;  // as ReadString answers it
+            std::size_t size;
+            // The lower-cased name in two words, for a name of at most 16
+            // characters: comparing them is comparing the names.
+            std::uint64_t lowerFirst;
+            std::uint64_t lowerLast;
+            std::uint8_t next;  // the next query of the same name length, or kNone
+        };
+        std::size_t Prepared() const { return std::min(queries_.size(), kPrepared); }
+
+        std::span<const Query> queries_;
+        Asked asked_[kPrepared];
+        std::uint8_t byLength_[kShortNames];  // the first query of each name length
+        std::uint8_t longNames_ = kNone;
+    };
+
     // One section, looked up once for all the keys asked of it: the same
     // answers as the queries above with its name. It lives as long as the
     // reader does.
@@ -100,6 +145,9 @@ public:
         std::string_view ReadString(std::string_view key, std::string_view defaultText,
                                     std::size_t size) const;
         std::uint32_t GetInt(std::string_view key, std::int32_t defaultValue) const;
+        // answers[i] is what ReadString gives for query i, for as many as
+        // both hold.
+        void ReadStrings(const KeyQueries& queries, std::span<std::string_view> answers) const;
 
     private:
         friend class SettingsReader;
@@ -150,6 +198,11 @@ private:
     // Names as stored: already trimmed and cut, so these do neither.
     std::optional<std::uint32_t> FindSection(std::string_view name) const;
     const Key* FindKey(std::uint32_t section, std::string_view name) const;
+    // found[i] for each prepared query: its key, as FindKey finds it.
+    void FindKeys(std::uint32_t section, const KeyQueries& queries, const Key** found) const;
+    // What ReadString gives for a key found (or not) with that default, taken
+    // as ReadString takes defaults.
+    std::string_view Answer(const Key* found, std::string_view defaultText, std::size_t size) const;
     // The slot of keyIndex_ holding that key of the section, or the free one for it.
     std::size_t FindIndexedKey(const SectionRecord& section, std::uint32_t hash,
                                std::string_view name) const;

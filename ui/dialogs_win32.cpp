@@ -14,7 +14,7 @@ namespace {
 
 constexpr DWORD kTextLimit = kTextFileLimit;
 
-void SetTextIfAny(HWND dialog, int control, const std::string& text, TextEncoding encoding) {
+void SetTextIfAny(HWND dialog, int control, std::string_view text, TextEncoding encoding) {
     if (!text.empty()) SetDlgItemTextW(dialog, control, fw::Widen(text, encoding).c_str());
 }
 

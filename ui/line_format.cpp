@@ -36,7 +36,7 @@ std::int16_t Saturate16(int value) {
 
 struct NamedField {
     std::string_view name;
-    std::string LaunchEntry::*text;
+    std::string_view LaunchEntry::*text;
 };
 constexpr NamedField kFields[] = {
     {"$NAME$", &LaunchEntry::Name},   {"$DESCRIPTION$", &LaunchEntry::Description},
@@ -46,7 +46,7 @@ constexpr NamedField kFields[] = {
 constexpr std::string_view kBlankField = "$BLANK$";
 
 // $BLANK$ and literal text name nothing and show an empty text.
-const std::string* FieldText(const LaunchEntry& entry, std::string_view field) {
+const std::string_view* FieldText(const LaunchEntry& entry, std::string_view field) {
     for (const NamedField& named : kFields) {
         if (EqualsIgnoringAsciiCase(field, named.name)) return &(entry.*named.text);
     }
@@ -108,7 +108,7 @@ void ForEachColumn(std::string_view format, Visit&& visit) {
     }
 }
 
-std::optional<SeparatorRule> RuleFor(const std::string& separator, Color optionTextColor,
+std::optional<SeparatorRule> RuleFor(std::string_view separator, Color optionTextColor,
                                      ItemRect item, int dpi) {
     const SeparatorReading reading = ReadSeparator(separator);
     if (!reading.draws) return std::nullopt;
@@ -140,7 +140,7 @@ void LayOutColumns(const LaunchEntry& entry, std::string_view format, ItemRect i
         laid.rect.left = Saturate16(item.left + x);
         laid.rect.right = Saturate16(laid.rect.left + columnWidth);
         x = Saturate16(x + columnWidth);
-        if (const std::string* text = FieldText(entry, fields.field)) laid.text = *text;
+        if (const std::string_view* text = FieldText(entry, fields.field)) laid.text = *text;
         laid.alignment = AlignmentOf(fields.align);
         laid.color = ParseColor(fields.color);
     });

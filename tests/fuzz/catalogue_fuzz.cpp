@@ -43,7 +43,7 @@ void CheckEntry(const launcher::LaunchEntry& entry) {
     FUZZ_CHECK(entry.ClipboardNotifyText.size() <= 249);
     FUZZ_CHECK(entry.LBLineFormat.size() <= 99);
     FUZZ_CHECK(entry.Location.empty() || entry.Location.back() == '\\');
-    for (const std::string* text :
+    for (const std::string_view* text :
          {&entry.Location, &entry.InfoTxt, &entry.InstallApp, &entry.InstallTxt}) {
         FUZZ_CHECK(!HasUpperAscii(*text));
     }
@@ -87,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (sortList) {
         for (std::size_t i = 1; i < items.size(); ++i) {
             // Code 7 ends every Name in the sort: below it, "a\x01" sorts before "a".
-            const std::string a = items[i - 1].text + "\a";
-            const std::string b = items[i].text + "\a";
+            const std::string a = std::string(items[i - 1].text) + "\a";
+            const std::string b = std::string(items[i].text) + "\a";
             const bool ordered = std::lexicographical_compare(
                 b.begin(), b.end(), a.begin(), a.end(),
                 [](char x, char y) { return static_cast<unsigned char>(x) < static_cast<unsigned char>(y); });

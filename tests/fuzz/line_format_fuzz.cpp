@@ -27,12 +27,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const launcher::Color optionColor = input.Byte() & 1 ? launcher::kColorNotSet : 0x123456u;
     launcher::LaunchEntry entry;
     // Distinct marks keep a column's field recognisable even when the texts are empty.
-    entry.Name = std::string(input.Text()) + "\x01";
-    entry.Description = std::string(input.Text()) + "\x02";
-    entry.Location = std::string(input.Text()) + "\x03";
-    entry.Text1 = std::string(input.Text()) + "\x04";
-    entry.Text2 = std::string(input.Text()) + "\x05";
-    entry.Text3 = std::string(input.Text()) + "\x06";
+    const std::string texts[] = {
+        std::string(input.Text()) + "\x01", std::string(input.Text()) + "\x02",
+        std::string(input.Text()) + "\x03", std::string(input.Text()) + "\x04",
+        std::string(input.Text()) + "\x05", std::string(input.Text()) + "\x06",
+    };
+    entry.Name = texts[0];
+    entry.Description = texts[1];
+    entry.Location = texts[2];
+    entry.Text1 = texts[3];
+    entry.Text2 = texts[4];
+    entry.Text3 = texts[5];
     entry.Separator = input.Text();
     entry.LBLineFormat = input.Text();
     const std::string_view optionFormat = input.Rest();

@@ -49,7 +49,8 @@ TEST(EntryCatalogue, KeepsEntriesInAppendOrderPastItsFirstRoom) {
     EntryCatalogue catalogue;
     for (int i = 0; i < 45; ++i) {
         auto entry = std::make_unique<LaunchEntry>();
-        entry->Name = "entry " + std::to_string(i);
+        const std::string name = "entry " + std::to_string(i);
+        entry->Name = name;
         EXPECT_TRUE(catalogue.Append(std::move(entry)));
     }
     EXPECT_EQ(catalogue.Count(), 45u);
@@ -93,7 +94,7 @@ TEST(LoadEntries, ReadsExpandsAndLowerCasesEachField) {
     const LaunchEntry& e = *catalogue.At(0);
     struct Case {
         const char* key;
-        const std::string& field;
+        std::string_view field;
         const char* text;
     };
     const Case cases[] = {
@@ -121,7 +122,7 @@ TEST(LoadEntries, ReadsExpandsAndLowerCasesEachField) {
 TEST(LoadEntries, ReadsEachFieldWithItsSize) {
     struct Case {
         const char* key;
-        std::string LaunchEntry::*member;
+        std::string_view LaunchEntry::*member;
         std::string text;
     };
     const Case cases[] = {

@@ -225,7 +225,8 @@ TEST(LayOutLine, PrefersTheEntrysOwnFormatAsWritten) {
 
 TEST(LayOutLine, TakesLongColumnsAndTextsWhole) {
     LaunchEntry entry = Package();
-    entry.Name = std::string(150, 'n');
+    const std::string name(150, 'n');
+    entry.Name = name;
     const std::string padded = "$NAME$" + std::string(60, ' ') + ",50,L,000000255";
     const std::string format = padded + ";" + std::string(80, ' ') + ";$TEXT1$,25,R,";
     const LineLayout layout = LayOutLine(entry, format, kNone, kItem);

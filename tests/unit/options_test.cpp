@@ -322,6 +322,52 @@ TEST(ExpandMacros, PathFirstThenDrive) {
     }
 }
 
+// The one-pass expansion is only taken where it cannot differ, so it must
+// give what ExpandMacros gives for every text, paths that form macros with
+// the text around them included.
+TEST(MacroExpander, GivesWhatExpandMacrosGives) {
+    const StartupPaths pathsList[] = {
+        {"d:\\setup", "d:", ""},
+        {"ENT", "d:", ""},                 // inside the path macro's name
+        {"d:\\setup", "RIVE", ""},         // inside the drive macro's name
+        {"<$CURRENTDRIVE$>", "d:", ""},
+        {"d:\\setup", "$CURRENTPATH$", ""},
+        {"", "", ""},
+        {"T", "D", ""},
+    };
+    const char* const texts[] = {
+        "",
+        "$",
+        "plain text",
+        "$CURRENTPATH$\\a;$CURRENTDRIVE$\\b",
+        "$CURRENTPATH$$CURRENTPATH$",
+        "$CURR$CURRENTPATH$PATH$",
+        "$CURRENT$CURRENTPATH$RIVE$",
+        "$CURRENTD$CURRENTDRIVE$$",
+        "$CURRENTPATH$CURRENTDRIVE$",
+        "$CURRENTDRIVE$CURRENTPATH$",
+        "$$CURRENTPATH$$CURRENTDRIVE$$",
+        "$CURRENTPATH",
+        "$CurrentPath$",
+    };
+    for (const StartupPaths& paths : pathsList) {
+        MacroExpander expander(paths);
+        for (const char* text : texts) {
+            SCOPED_TRACE(testing::Message() << "\"" << text << "\" with \"" << paths.ProgramDir
+                                            << "\" and \"" << paths.ProgramDrive << "\"");
+            std::string expected = text;
+            ExpandMacros(expected, paths);
+            std::string expanded = "before";
+            if (expander.Expand(text, expanded)) {
+                EXPECT_EQ(expanded, expected);
+            } else {
+                EXPECT_EQ(expanded, "before");
+                EXPECT_EQ(text, expected);
+            }
+        }
+    }
+}
+
 // Every field, so that a test sees whatever a key changed.
 std::string Rendered(const LauncherOptions& o) {
     std::ostringstream out;

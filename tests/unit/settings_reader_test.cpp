@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <random>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -205,6 +206,70 @@ TEST(SettingsReader, AnswersTheSameForASectionLookedUpOnce) {
     EXPECT_EQ(absent.GetString("Name", "\"D\"", 100), "D");
     EXPECT_EQ(absent.GetInt("Size", -2), static_cast<std::uint32_t>(-2));
     EXPECT_EQ(SettingsReader().Section("Entry1").GetString("Name", "\"D\"", 100), "\"D\"");
+}
+
+// Many keys asked of a section at once answer as each asked alone, in short
+// sections (searched) and long ones (indexed), ANSI and UTF-8, with and
+// without a file; more queries than are prepared at once included.
+TEST(SettingsReader, AnswersManyKeysAtOnceAsOneByOne) {
+    const std::string longName(70, 'k');
+    const std::string keys = "Name=One\r\nname=Two\r\nTEXT1=\"q\"\r\nText2\r\nText3=3\r\n=empty\r\n"
+                             "InstallApp=a\r\nInstallTxt=t\r\nSixteenCharsLong=16\r\n"
+                             "SeventeenCharLong=17\r\n" + longName + "=long\r\n\xc9t\xe9=accent\r\n"
+                             "Ab=2\r\nAbc=3\r\nAbcd=4\r\nU=\xc3\x9c\xc3\x9c\xc3\x9c\r\n";
+    std::string filler;
+    for (int i = 0; i < 40; ++i) filler += "Filler" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    const std::string shortFile = "[S]\r\n" + keys;
+    const std::string longFile = "[S]\r\n" + filler + keys + filler;
+    const SettingsReader readers[] = {
+        SettingsReader::FromBytes(shortFile),
+        SettingsReader::FromBytes(longFile),
+        SettingsReader::FromBytesKeepingUnicode(shortFile.substr(0, shortFile.find("\xc9")) + "U=\xc3\x9c\xc3\x9c\r\n"),
+        SettingsReader::FromBytesKeepingUnicode(longFile),
+        SettingsReader(),
+    };
+    using Query = SettingsReader::KeyQueries::Query;
+    std::vector<Query> queries = {
+        {"Name", "D", 100},       {"NAME", "D", 100},         {" name\t", "D", 3},
+        {"Text1", "D", 100},      {"text2", "Two  ", 100},    {"Text3", "D", 0},
+        {"Text4", "\"q\"", 100},   {"", "D", 100},             {"InstallApp", "D", 100},
+        {"installtxt", "D", 1},   {"sixteencharslong", "", 30}, {"SeventeenCharLonG", "", 30},
+        {longName, "D", 100},     {std::string_view("Ab\0x", 4), "D", 100},
+        {"abc", "D", 100},        {"ABCD", "D", 100},         {"\xe9t\xe9", "D", 100},
+        {"\xc9T\xe9", "D", 100},   {"U", "D", 3},              {"Filler3", "D", 100},
+        {"Name", "D", 2},
+    };
+    std::vector<std::string> fillerNames;
+    for (int i = 0; i < 20; ++i) fillerNames.push_back("filler" + std::to_string(i * 2));
+    for (std::size_t i = 0; i < fillerNames.size(); ++i) queries.push_back({fillerNames[i], "D", i});
+    for (std::size_t r = 0; r < std::size(readers); ++r) {
+        for (const char* section : {"S", " s ", "Absent"}) {
+            SCOPED_TRACE(testing::Message() << "reader " << r << ", section " << section);
+            const SettingsReader::SectionKeys keysOf = readers[r].Section(section);
+            for (const std::size_t count : {std::size_t{0}, std::size_t{5}, queries.size()}) {
+                const SettingsReader::KeyQueries asked(std::span(queries.data(), count));
+                std::vector<std::string_view> answers(count + 1, "unset");
+                keysOf.ReadStrings(asked, answers);
+                for (std::size_t i = 0; i < count; ++i) {
+                    SCOPED_TRACE(testing::Message() << "query " << i << " of " << count);
+                    EXPECT_EQ(answers[i], keysOf.ReadString(queries[i].key, queries[i].defaultText,
+                                                            queries[i].size));
+                }
+                EXPECT_EQ(answers[count], "unset");
+            }
+        }
+    }
+    // And what they are, for the first reader.
+    const SettingsReader::KeyQueries asked(queries);
+    std::vector<std::string_view> answers(queries.size());
+    readers[0].Section("S").ReadStrings(asked, answers);
+    const std::vector<std::string_view> expected = {
+        "One", "One", "On", "q", "Two", "", "q", "empty", "a", "", "16", "17", "long",
+        "2", "3", "4", "D", "accent", "\xc3\x9c", "D", "O"};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "query " << i);
+        EXPECT_EQ(answers[i], expected[i]);
+    }
 }
 
 TEST(SettingsReader, TreatsEveryOtherLineAsAKey) {
