@@ -293,19 +293,20 @@ void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
     // array grows as needed otherwise.
     catalogue.entries_.Reserve(catalogue.entries_.Size() +
                                static_cast<std::size_t>(std::min(numEntries, kMaxEntries)));
-    const SettingsReader::KeyQueries queries(kQueries);
+    SettingsReader::KeyQueries queries(kQueries);
     std::string_view answers[std::size(kQueries)];
-    // A value with a macro is expanded here, then kept at its size.
-    std::string work;
+    // A value with a macro is expanded there, then kept at its size.
     MacroExpander macros(paths);
     EntryCatalogue::TextStore& texts = catalogue.texts_;
     char section[kEntrySectionPrefix.size() + 16];
     std::memcpy(section, kEntrySectionPrefix.data(), kEntrySectionPrefix.size());
     char* const number = section + kEntrySectionPrefix.size();
+    SettingsReader::SectionKeys keys = settings.Section({});
     for (std::int32_t n = 1; n <= numEntries; ++n) {
         const char* end = std::to_chars(number, section + sizeof section, n).ptr;
-        settings.Section(std::string_view(section, static_cast<std::size_t>(end - section)))
-            .ReadStrings(queries, answers);
+        keys = settings.SectionAfter(
+            keys, std::string_view(section, static_cast<std::size_t>(end - section)));
+        keys.ReadStrings(queries, answers);
         LaunchEntry* const slot = catalogue.entries_.Extend();
         if (!slot) continue;
         LaunchEntry& entry = *slot;
@@ -319,23 +320,36 @@ void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
                 entry.*field.member = value;
                 continue;
             }
-            if ((field.steps & kExpand) && macros.Expand(value, work)) {
-                if (work.empty()) continue;
-                value = work;
+            MacroExpander::Expansion expanded{{value, {}, {}}};
+            if (field.steps & kExpand) {
+                if (const std::optional<MacroExpander::Expansion> made = macros.Expand(value)) {
+                    expanded = *made;
+                }
             }
-            const bool slash = (field.steps & kFolder) && value.back() != '\\';
-            const std::size_t size = value.size() + (slash ? 1 : 0);
-            char* copy = texts.Take(size);
+            const std::size_t made = expanded.Size();
+            if (made == 0) continue;
+            const std::string_view& last =
+                expanded.pieces[2].empty() ? (expanded.pieces[1].empty() ? expanded.pieces[0]
+                                                                         : expanded.pieces[1])
+                                           : expanded.pieces[2];
+            const bool slash = (field.steps & kFolder) && last.back() != '\\';
+            const std::size_t size = made + (slash ? 1 : 0);
+            char* const copy = texts.Take(size);
             if (!copy) {
                 kept = false;
                 break;
             }
-            if (field.steps & kLower) {
-                CopyLowerAscii(value, copy);
-            } else {
-                std::memcpy(copy, value.data(), value.size());
+            char* to = copy;
+            for (const std::string_view piece : expanded.pieces) {
+                if (piece.empty()) continue;
+                if (field.steps & kLower) {
+                    CopyLowerAscii(piece, to);
+                } else {
+                    std::memcpy(to, piece.data(), piece.size());
+                }
+                to += piece.size();
             }
-            if (slash) copy[value.size()] = '\\';
+            if (slash) *to = '\\';
             entry.*field.member = std::string_view(copy, size);
         }
         // An entry without memory for its texts is left out, as one without

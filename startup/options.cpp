@@ -97,35 +97,32 @@ bool ReplacedOnce(std::string_view name, std::string_view value) {
            name.substr(1, name.size() - 2).find(value) == std::string_view::npos;
 }
 
-// out becomes text with each occurrence of name, from the left, replaced by
-// value: what ReplaceAll does when ReplacedOnce holds. Whether a "$" is
-// left in out that no occurrence took.
-bool ReplaceFromLeft(std::string_view text, std::string_view name, std::string_view value,
-                     std::string& out) {
-    std::size_t occurrences = 0;
-    bool signLeft = false;
-    auto forEach = [&](auto&& replace) {
-        for (std::size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at)) {
-            if (text.compare(at, name.size(), name) == 0) {
-                replace(at);
-                at += name.size();
-            } else {
-                signLeft = true;
-                ++at;
-            }
-        }
-    };
-    forEach([&](std::size_t) { ++occurrences; });
-    out.resize(text.size() - occurrences * name.size() + occurrences * value.size());
-    char* to = out.data();
+// What text becomes with each occurrence of name, from the left, replaced
+// by value (what ReplaceAll does when ReplacedOnce holds), written into
+// room; nothing when room cannot be had. signLeft tells whether a "$" is
+// left in it that no occurrence took.
+std::optional<std::string_view> ReplaceFromLeft(std::string_view text, std::string_view name,
+                                                std::string_view value, std::string& room,
+                                                bool& signLeft) {
+    const std::size_t most = text.size() / name.size();
+    if (most != 0 && value.size() > (room.max_size() - text.size()) / most) return std::nullopt;
+    const std::size_t needed = text.size() + most * value.size();
+    if (room.size() < needed) room.resize(needed);
+    char* out = room.data();
+    signLeft = false;
     std::size_t from = 0;
-    forEach([&](std::size_t at) {
-        to = std::copy(text.data() + from, text.data() + at, to);
-        to = std::copy(value.begin(), value.end(), to);
-        from = at + name.size();
-    });
-    std::copy(text.data() + from, text.data() + text.size(), to);
-    return signLeft;
+    for (std::size_t at = text.find('$'); at != std::string_view::npos; at = text.find('$', at)) {
+        if (text.compare(at, name.size(), name) == 0) {
+            out = std::copy(text.data() + from, text.data() + at, out);
+            out = std::copy(value.begin(), value.end(), out);
+            from = at += name.size();
+        } else {
+            signLeft = true;
+            ++at;
+        }
+    }
+    out = std::copy(text.data() + from, text.data() + text.size(), out);
+    return std::string_view(room.data(), static_cast<std::size_t>(out - room.data()));
 }
 
 }  // namespace
@@ -135,21 +132,35 @@ MacroExpander::MacroExpander(const StartupPaths& paths)
       onePass_(ReplacedOnce(kCurrentPathMacro, paths.ProgramDir) &&
                ReplacedOnce(kCurrentDriveMacro, paths.ProgramDrive)) {}
 
-bool MacroExpander::Expand(std::string_view text, std::string& out) {
-    if (text.find('$') == std::string_view::npos) return false;
-    if (!onePass_) {
-        out.assign(text);
-        ExpandMacros(out, paths_);
-        return true;
+std::optional<MacroExpander::Expansion> MacroExpander::Expand(std::string_view text) {
+    const std::size_t sign = text.find('$');
+    if (sign == std::string_view::npos) return std::nullopt;
+    // Most texts with a macro hold one path macro and no other "$": the text
+    // around it and the path are the pieces.
+    constexpr std::string_view kPath = kCurrentPathMacro;
+    if (onePass_ && text.compare(sign, kPath.size(), kPath) == 0) {
+        const std::string_view after = text.substr(sign + kPath.size());
+        if (after.find('$') == std::string_view::npos) {
+            return Expansion{{text.substr(0, sign), paths_.ProgramDir, after}};
+        }
     }
-    // The path brings in no "$": without one left, the drive step has
-    // nothing to find.
-    if (ReplaceFromLeft(text, kCurrentPathMacro, paths_.ProgramDir, pathsDone_)) {
-        ReplaceFromLeft(pathsDone_, kCurrentDriveMacro, paths_.ProgramDrive, out);
-    } else {
-        out.swap(pathsDone_);
+    bool signLeft = false;
+    std::optional<std::string_view> expanded;
+    if (onePass_) {
+        expanded = ReplaceFromLeft(text, kCurrentPathMacro, paths_.ProgramDir, pathsDone_, signLeft);
+        // The path brings in no "$": without one left, the drive step has
+        // nothing to find.
+        if (expanded && signLeft) {
+            expanded = ReplaceFromLeft(*expanded, kCurrentDriveMacro, paths_.ProgramDrive,
+                                       drivesDone_, signLeft);
+        }
     }
-    return true;
+    if (!expanded) {
+        drivesDone_.assign(text);
+        ExpandMacros(drivesDone_, paths_);
+        expanded = drivesDone_;
+    }
+    return Expansion{{*expanded, {}, {}}};
 }
 
 LauncherOptions LoadOptions(const SettingsReader& settings, const StartupPaths& paths) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -73,15 +74,23 @@ void ExpandMacros(std::string& text, const StartupPaths& paths);
 class MacroExpander {
 public:
     explicit MacroExpander(const StartupPaths& paths);
-    // False when text holds no "$", which every macro begins with: expanding
-    // would leave it as it is, and out is left as it was. Else out becomes
-    // text expanded; text must not lie in out.
-    bool Expand(std::string_view text, std::string& out);
+    // An expanded text as three pieces one after the other, lying in the
+    // text, the paths or memory of the expander's that the next call reuses.
+    struct Expansion {
+        std::string_view pieces[3];
+        std::size_t Size() const { return pieces[0].size() + pieces[1].size() + pieces[2].size(); }
+    };
+    // text expanded; nothing when text holds no "$", which every macro begins
+    // with, and expanding leaves it as it is. text must not be an earlier
+    // expansion.
+    std::optional<Expansion> Expand(std::string_view text);
 
 private:
     const StartupPaths& paths_;
     bool onePass_;
-    std::string pathsDone_;  // after the first macro
+    // Room for what each step makes, grown as needed and kept.
+    std::string pathsDone_;
+    std::string drivesDone_;
 };
 
 }  // namespace launcher

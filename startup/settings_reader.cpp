@@ -195,13 +195,12 @@ bool SameName(std::string_view stored, std::string_view asked) {
            (stored == asked || EqualsIgnoringAsciiCase(stored, asked));
 }
 
-// A name of at most 16 characters as two words that cover all of them (they
-// overlap when it is shorter), read without going past its end.
+// A name of at most 24 characters as three words that cover all of them
+// (they overlap when it is shorter), read without going past its end.
 struct NameWords {
-    std::uint64_t first = 0;
-    std::uint64_t last = 0;
+    std::uint64_t words[3] = {};
 };
-constexpr std::size_t kWordedName = 16;
+constexpr std::size_t kWordedName = 24;
 
 template <typename Word>
 std::uint64_t Load(const char* at) {
@@ -211,10 +210,13 @@ std::uint64_t Load(const char* at) {
 }
 
 NameWords WordsOf(const char* name, std::size_t size) {
-    if (size >= 8) return {Load<std::uint64_t>(name), Load<std::uint64_t>(name + size - 8)};
-    if (size >= 4) return {Load<std::uint32_t>(name), Load<std::uint32_t>(name + size - 4)};
+    if (size >= 8) {
+        return {{Load<std::uint64_t>(name), Load<std::uint64_t>(name + size / 2 - 4),
+                 Load<std::uint64_t>(name + size - 8)}};
+    }
+    if (size >= 4) return {{Load<std::uint32_t>(name), Load<std::uint32_t>(name + size - 4), 0}};
     if (size == 0) return {};
-    return {CodeOf(name[0]) | CodeOf(name[size / 2]) << 8 | CodeOf(name[size - 1]) << 16, 0};
+    return {{CodeOf(name[0]) | CodeOf(name[size / 2]) << 8 | CodeOf(name[size - 1]) << 16, 0, 0}};
 }
 
 // LowerAsciiChar on every byte at once: 0x20 is added to the bytes from 'A'
@@ -230,7 +232,26 @@ std::uint64_t LowerAsciiWord(std::uint64_t word) {
 }
 
 NameWords LowerWords(NameWords words) {
-    return {LowerAsciiWord(words.first), LowerAsciiWord(words.last)};
+    for (std::uint64_t& word : words.words) word = LowerAsciiWord(word);
+    return words;
+}
+
+// Whether a name's words are those of the name asked, written as it is or
+// in other case: bytes that differ in more than their case bit differ, so
+// most names are told apart before any lower-casing.
+bool SameWords(const NameWords& name, const std::uint64_t (&asked)[3],
+               const std::uint64_t (&lowerAsked)[3]) {
+    if (name.words[0] == asked[0] && name.words[1] == asked[1] && name.words[2] == asked[2]) {
+        return true;
+    }
+    constexpr std::uint64_t kCaseBits = ~std::uint64_t(0) / 255 * 0x20;
+    for (int w = 0; w < 3; ++w) {
+        if ((name.words[w] | kCaseBits) != (lowerAsked[w] | kCaseBits)) return false;
+    }
+    for (int w = 0; w < 3; ++w) {
+        if (LowerAsciiWord(name.words[w]) != lowerAsked[w]) return false;
+    }
+    return true;
 }
 
 // SameName for two names of length size.
@@ -682,7 +703,7 @@ const SettingsReader::Key* SettingsReader::FindKey(std::uint32_t sectionNumber,
     return nullptr;
 }
 
-void SettingsReader::FindKeys(std::uint32_t sectionNumber, const KeyQueries& queries,
+void SettingsReader::FindKeys(std::uint32_t sectionNumber, KeyQueries& queries,
                               const Key** found) const {
     const std::size_t count = queries.Prepared();
     std::fill_n(found, count, nullptr);
@@ -696,21 +717,38 @@ void SettingsReader::FindKeys(std::uint32_t sectionNumber, const KeyQueries& que
     std::size_t left = count;
     const Key* const end = keys_.Data() + section.firstKey + section.keyCount;
 
-    for (const Key* key = keys_.Data() + section.firstKey; key != end && left != 0; ++key) {
+    const Key* const first = keys_.Data() + section.firstKey;
+    for (const Key* key = first; key != end && left != 0; ++key) {
         const std::size_t length = key->name.length;
         std::uint8_t i =
             length < KeyQueries::kShortNames ? queries.byLength_[length] : queries.longNames_;
         if (i == KeyQueries::kNone) continue;
         const char* name = text_.Data() + key->name.offset;
         if (length <= kWordedName) {
+            const NameWords words = WordsOf(name, length);
+            // Sections of one kind mostly list their keys alike: first the
+            // query the key in this place answered last time.
+            const auto place = static_cast<std::size_t>(key - first);
+            std::uint8_t* const guess =
+                place < KeyQueries::kPrepared ? &queries.guesses_[place] : nullptr;
+            if (guess && *guess != KeyQueries::kNone) {
+                const KeyQueries::Asked& asked = queries.asked_[*guess];
+                if (found[*guess] == nullptr && asked.key.size() == length &&
+                    words.words[0] == asked.words[0] && words.words[1] == asked.words[1] &&
+                    words.words[2] == asked.words[2]) {
+                    found[*guess] = key;
+                    --left;
+                    continue;
+                }
+            }
             // Every query in this chain has this length.
-            const NameWords words = LowerWords(WordsOf(name, length));
             for (; i != KeyQueries::kNone; i = queries.asked_[i].next) {
                 const KeyQueries::Asked& asked = queries.asked_[i];
-                if (found[i] == nullptr && words.first == asked.lowerFirst &&
-                    words.last == asked.lowerLast) {
+                if (found[i] == nullptr && SameWords(words, asked.words, asked.lowerWords)) {
                     found[i] = key;
                     --left;
+                    // A name asked twice is never guessed: it takes the key twice.
+                    if (guess) *guess = asked.alone ? i : KeyQueries::kNone;
                 }
             }
             continue;
@@ -743,6 +781,7 @@ inline std::string_view SettingsReader::Answer(const Key* found, std::string_vie
 [[gnu::cold]] SettingsReader::KeyQueries::KeyQueries(std::span<const Query> queries)
     : queries_(queries) {
     std::fill_n(byLength_, kShortNames, kNone);
+    std::fill_n(guesses_, kPrepared, kNone);
     // Chained from the last, so that each chain runs in query order.
     for (std::size_t i = Prepared(); i-- > 0;) {
         Asked& asked = asked_[i];
@@ -750,19 +789,39 @@ inline std::string_view SettingsReader::Answer(const Key* found, std::string_vie
         asked.defaultText = DropTrailingSpaces(CutAtNul(queries[i].defaultText));
         asked.size = queries[i].size;
         if (asked.key.size() <= kWordedName) {
-            const NameWords words = LowerWords(WordsOf(asked.key.data(), asked.key.size()));
-            asked.lowerFirst = words.first;
-            asked.lowerLast = words.last;
+            const NameWords words = WordsOf(asked.key.data(), asked.key.size());
+            std::copy_n(words.words, 3, asked.words);
+            std::copy_n(LowerWords(words).words, 3, asked.lowerWords);
         }
         std::uint8_t& first =
             asked.key.size() < kShortNames ? byLength_[asked.key.size()] : longNames_;
         asked.next = first;
         first = static_cast<std::uint8_t>(i);
     }
+    for (std::size_t i = 0; i < Prepared(); ++i) {
+        asked_[i].alone = true;
+        for (std::size_t j = 0; j < Prepared(); ++j) {
+            if (j != i && SameName(asked_[i].key, asked_[j].key)) asked_[i].alone = false;
+        }
+    }
 }
 
 SettingsReader::SectionKeys SettingsReader::Section(std::string_view name) const {
     const std::optional<std::uint32_t> found = FindSection(TrimBlanks(CutAtNul(name)));
+    return SectionKeys(*this, found.value_or(SectionKeys::kAbsent));
+}
+
+SettingsReader::SectionKeys SettingsReader::SectionAfter(const SectionKeys& previous,
+                                                         std::string_view name) const {
+    const std::string_view asked = TrimBlanks(CutAtNul(name));
+    // Names are stored once each, so the one that matches is the one
+    // FindSection finds.
+    if (previous.reader_ == this && previous.section_ != SectionKeys::kAbsent &&
+        previous.section_ + 1 < sections_.Size()) {
+        const std::uint32_t next = previous.section_ + 1;
+        if (SameName(View(sections_[next].name), asked)) return SectionKeys(*this, next);
+    }
+    const std::optional<std::uint32_t> found = FindSection(asked);
     return SectionKeys(*this, found.value_or(SectionKeys::kAbsent));
 }
 
@@ -796,7 +855,7 @@ std::string_view SettingsReader::SectionKeys::ReadString(std::string_view key,
     return reader_->Answer(found, DropTrailingSpaces(CutAtNul(defaultText)), size);
 }
 
-void SettingsReader::SectionKeys::ReadStrings(const KeyQueries& queries,
+void SettingsReader::SectionKeys::ReadStrings(KeyQueries& queries,
                                               std::span<std::string_view> answers) const {
     const std::size_t count = std::min(queries.Size(), answers.size());
     const std::size_t prepared = std::min(count, queries.Prepared());

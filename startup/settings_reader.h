@@ -121,11 +121,12 @@ public:
             std::string_view key;          // trimmed and cut, as ReadString looks it up
             std::string_view defaultText;  // as ReadString answers it
             std::size_t size;
-            // The lower-cased name in two words, for a name of at most 16
+            // The lower-cased name in three words, for a name of at most 24
             // characters: comparing them is comparing the names.
-            std::uint64_t lowerFirst;
-            std::uint64_t lowerLast;
+            std::uint64_t words[3];  // as asked, as most files write it
+            std::uint64_t lowerWords[3];
             std::uint8_t next;  // the next query of the same name length, or kNone
+            bool alone;         // no other query asks for the same name
         };
         std::size_t Prepared() const { return std::min(queries_.size(), kPrepared); }
 
@@ -133,6 +134,8 @@ public:
         Asked asked_[kPrepared];
         std::uint8_t byLength_[kShortNames];  // the first query of each name length
         std::uint8_t longNames_ = kNone;
+        // For each place in a section, the query its key answered last.
+        std::uint8_t guesses_[kPrepared];
     };
 
     // One section, looked up once for all the keys asked of it: the same
@@ -146,8 +149,8 @@ public:
                                     std::size_t size) const;
         std::uint32_t GetInt(std::string_view key, std::int32_t defaultValue) const;
         // answers[i] is what ReadString gives for query i, for as many as
-        // both hold.
-        void ReadStrings(const KeyQueries& queries, std::span<std::string_view> answers) const;
+        // both hold. The queries learn the order the keys come in.
+        void ReadStrings(KeyQueries& queries, std::span<std::string_view> answers) const;
 
     private:
         friend class SettingsReader;
@@ -159,6 +162,9 @@ public:
         std::uint32_t section_;  // kAbsent when the file has no such section
     };
     SectionKeys Section(std::string_view name) const;
+    // The same, looking first at the section after `previous` in the file:
+    // for sections mostly asked for in file order, as the entries' are.
+    SectionKeys SectionAfter(const SectionKeys& previous, std::string_view name) const;
 
 private:
     // Plain records, left uninitialised when their arrays grow.
@@ -199,7 +205,7 @@ private:
     std::optional<std::uint32_t> FindSection(std::string_view name) const;
     const Key* FindKey(std::uint32_t section, std::string_view name) const;
     // found[i] for each prepared query: its key, as FindKey finds it.
-    void FindKeys(std::uint32_t section, const KeyQueries& queries, const Key** found) const;
+    void FindKeys(std::uint32_t section, KeyQueries& queries, const Key** found) const;
     // What ReadString gives for a key found (or not) with that default, taken
     // as ReadString takes defaults.
     std::string_view Answer(const Key* found, std::string_view defaultText, std::size_t size) const;

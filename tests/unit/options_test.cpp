@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace launcher {
 namespace {
@@ -349,6 +351,11 @@ TEST(MacroExpander, GivesWhatExpandMacrosGives) {
         "$$CURRENTPATH$$CURRENTDRIVE$$",
         "$CURRENTPATH",
         "$CurrentPath$",
+        "$CURRENTPATH$",
+        "$CURRENTPATH$\\setup.exe /q",
+        "before $CURRENTPATH$",
+        "a$CURRENTPATH$b$",
+        "$CURRENTDRIVE$",
     };
     for (const StartupPaths& paths : pathsList) {
         MacroExpander expander(paths);
@@ -357,13 +364,14 @@ TEST(MacroExpander, GivesWhatExpandMacrosGives) {
                                             << "\" and \"" << paths.ProgramDrive << "\"");
             std::string expected = text;
             ExpandMacros(expected, paths);
-            std::string expanded = "before";
-            if (expander.Expand(text, expanded)) {
-                EXPECT_EQ(expanded, expected);
-            } else {
-                EXPECT_EQ(expanded, "before");
-                EXPECT_EQ(text, expected);
+            const std::optional<MacroExpander::Expansion> expanded = expander.Expand(text);
+            EXPECT_EQ(expanded.has_value(), std::string_view(text).find('$') != std::string::npos);
+            std::string joined = expanded ? "" : text;
+            if (expanded) {
+                for (const std::string_view piece : expanded->pieces) joined += piece;
+                EXPECT_EQ(joined.size(), expanded->Size());
             }
+            EXPECT_EQ(joined, expected);
         }
     }
 }

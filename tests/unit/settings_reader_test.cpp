@@ -247,7 +247,7 @@ TEST(SettingsReader, AnswersManyKeysAtOnceAsOneByOne) {
             SCOPED_TRACE(testing::Message() << "reader " << r << ", section " << section);
             const SettingsReader::SectionKeys keysOf = readers[r].Section(section);
             for (const std::size_t count : {std::size_t{0}, std::size_t{5}, queries.size()}) {
-                const SettingsReader::KeyQueries asked(std::span(queries.data(), count));
+                SettingsReader::KeyQueries asked(std::span(queries.data(), count));
                 std::vector<std::string_view> answers(count + 1, "unset");
                 keysOf.ReadStrings(asked, answers);
                 for (std::size_t i = 0; i < count; ++i) {
@@ -259,8 +259,30 @@ TEST(SettingsReader, AnswersManyKeysAtOnceAsOneByOne) {
             }
         }
     }
+    // Sections listing the same keys in other orders, asked in turn with the
+    // same queries, which learn an order and must not trust it.
+    const SettingsReader turns = SettingsReader::FromBytes(
+        "[A]\r\nName=a1\r\nText1=a2\r\nText2=a3\r\nabc=a4\r\n"
+        "[B]\r\nText2=b3\r\nText1=b2\r\nNAME=b1\r\nName=b0\r\n"
+        "[C]\r\nName\r\nText1=c2\r\nText1=c3\r\nAbc=c4\r\n"
+        "[D]\r\nabc=d4\r\nName=d1\r\nText1=d2\r\n");
+    const Query turnQueries[] = {{"Name", "D", 100}, {"Text1", "D", 100}, {"Text2", "D", 100},
+                                 {"ABC", "D", 100},  {"Name", "E", 100}};
+    SettingsReader::KeyQueries learning(turnQueries);
+    for (const char* section : {"A", "A", "B", "A", "C", "B", "D", "C", "A"}) {
+        SCOPED_TRACE(testing::Message() << "section " << section);
+        std::string_view turnAnswers[std::size(turnQueries)];
+        turns.Section(section).ReadStrings(learning, turnAnswers);
+        for (std::size_t i = 0; i < std::size(turnQueries); ++i) {
+            SCOPED_TRACE(testing::Message() << "query " << i);
+            EXPECT_EQ(turnAnswers[i], turns.Section(section).ReadString(
+                                          turnQueries[i].key, turnQueries[i].defaultText,
+                                          turnQueries[i].size));
+        }
+    }
+
     // And what they are, for the first reader.
-    const SettingsReader::KeyQueries asked(queries);
+    SettingsReader::KeyQueries asked(queries);
     std::vector<std::string_view> answers(queries.size());
     readers[0].Section("S").ReadStrings(asked, answers);
     const std::vector<std::string_view> expected = {
