@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -104,6 +105,13 @@ constexpr std::string_view kSortMark = "\a\a\a\a\a";
 // character, which no name holds here, then zeros. Two keys whose numbers
 // differ first differ there, so the numbers order them as the keys do.
 std::uint64_t KeyHead(std::string_view name, std::size_t from) {
+    if (name.size() - from >= 8) {
+        std::uint64_t head;
+        std::memcpy(&head, name.data() + from, sizeof head);
+        // The first character the highest.
+        if constexpr (std::endian::native == std::endian::little) head = __builtin_bswap64(head);
+        return head;
+    }
     std::uint64_t head = 0;
     std::size_t taken = 0;
     for (; taken < 8 && from + taken < name.size(); ++taken) {
@@ -113,6 +121,24 @@ std::uint64_t KeyHead(std::string_view name, std::size_t from) {
     head = head << 8 | static_cast<unsigned char>(kSortMark[0]);
     ++taken;
     return taken == 8 ? head : head << (8 * (8 - taken));
+}
+
+// Whether name holds code 7, a word at a time: names are short, and a call
+// of memchr would take longer.
+bool HoldsMark(std::string_view name) {
+    constexpr std::uint64_t kOnes = ~std::uint64_t(0) / 255;
+    const auto holds = [&](std::size_t at) {
+        std::uint64_t word;
+        std::memcpy(&word, name.data() + at, sizeof word);
+        const std::uint64_t marks = word ^ (kOnes * static_cast<unsigned char>(kSortMark[0]));
+        return ((marks - kOnes) & ~marks & (kOnes * 0x80)) != 0;
+    };
+    if (name.size() < 8) return name.find(kSortMark[0]) != std::string_view::npos;
+    // The last word overlaps the one before it.
+    for (std::size_t i = 0; name.size() - i > 8; i += 8) {
+        if (holds(i)) return true;
+    }
+    return holds(name.size() - 8);
 }
 
 // Where an entry goes in the sorted order: the start of its key as a number,
@@ -135,13 +161,14 @@ std::vector<ListItem> SortedList(const EntryCatalogue& catalogue) {
     const std::string_view first = count > 0 ? catalogue.At(0)->Name : std::string_view();
     for (std::int32_t i = 0; i < count && !marks; ++i) {
         const std::string_view name = catalogue.At(i)->Name;
-        marks = name.find(kSortMark[0]) != std::string_view::npos;
-        common = static_cast<std::size_t>(
-            std::mismatch(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(
-                                                              std::min(common, name.size())),
-                          name.begin())
-                .first -
-            first.begin());
+        marks = HoldsMark(name);
+        const std::size_t most = std::min(common, name.size());
+        std::size_t same = 0;
+        while (most - same >= 8 && std::memcmp(first.data() + same, name.data() + same, 8) == 0) {
+            same += 8;
+        }
+        while (same < most && first[same] == name[same]) ++same;
+        common = same;
     }
     std::vector<std::string> keys;
     if (marks) {
@@ -187,23 +214,41 @@ std::vector<ListItem> SortedList(const EntryCatalogue& catalogue) {
     return items;
 }
 
-// LowerAsciiChar over text into out, a word at a time: 0x20 is added to the
-// bytes from 'A' to 'Z' and no other.
-void CopyLowerAscii(std::string_view text, char* out) {
-    using Word = std::uint64_t;
-    constexpr Word kOnes = ~Word(0) / 255;
-    constexpr Word kHigh = kOnes * 0x80;
-    std::size_t i = 0;
-    for (; text.size() - i >= sizeof(Word); i += sizeof(Word)) {
-        Word word;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        const Word low7 = word & ~kHigh;
-        const Word upper = (low7 + kOnes * (0x80 - 'A')) & ~(low7 + kOnes * (0x80 - 'Z' - 1)) &
-                           ~word & kHigh;
-        word |= upper >> 2;
-        std::memcpy(out + i, &word, sizeof word);
+// LowerAsciiChar on every byte of a word at once: 0x20 is added to the bytes
+// from 'A' to 'Z' and no other.
+std::uint64_t LowerAsciiWord(std::uint64_t word) {
+    constexpr std::uint64_t kOnes = ~std::uint64_t(0) / 255;
+    constexpr std::uint64_t kHigh = kOnes * 0x80;
+    const std::uint64_t low7 = word & ~kHigh;
+    const std::uint64_t upper =
+        (low7 + kOnes * (0x80 - 'A')) & ~(low7 + kOnes * (0x80 - 'Z' - 1)) & ~word & kHigh;
+    return word | upper >> 2;
+}
+
+template <typename Word, bool kLower>
+void CopyWord(const char* from, char* to) {
+    Word word;
+    std::memcpy(&word, from, sizeof word);
+    if constexpr (kLower) word = static_cast<Word>(LowerAsciiWord(word));
+    std::memcpy(to, &word, sizeof word);
+}
+
+// text into out (lower-cased from A to Z if kLower), a word at a time: the
+// texts are short, and a call of memcpy would take longer. The last word
+// overlaps the one before it, which writes its bytes twice the same.
+template <bool kLower>
+void CopyText(std::string_view text, char* out) {
+    const std::size_t size = text.size();
+    const char* from = text.data();
+    if (size >= 8) {
+        for (std::size_t i = 0; size - i > 8; i += 8) CopyWord<std::uint64_t, kLower>(from + i, out + i);
+        CopyWord<std::uint64_t, kLower>(from + size - 8, out + size - 8);
+    } else if (size >= 4) {
+        CopyWord<std::uint32_t, kLower>(from, out);
+        CopyWord<std::uint32_t, kLower>(from + size - 4, out + size - 4);
+    } else {
+        for (std::size_t i = 0; i < size; ++i) out[i] = kLower ? LowerAsciiChar(from[i]) : from[i];
     }
-    for (; i < text.size(); ++i) out[i] = LowerAsciiChar(text[i]);
 }
 
 }  // namespace
@@ -250,7 +295,7 @@ bool EntryCatalogue::TextStore::Keep(std::string_view& text) {
     }
     char* copy = Take(text.size());
     if (!copy) return false;
-    std::memcpy(copy, text.data(), text.size());
+    CopyText<false>(text, copy);
     text = std::string_view(copy, text.size());
     return true;
 }
@@ -321,11 +366,7 @@ void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
                 continue;
             }
             MacroExpander::Expansion expanded{{value, {}, {}}};
-            if (field.steps & kExpand) {
-                if (const std::optional<MacroExpander::Expansion> made = macros.Expand(value)) {
-                    expanded = *made;
-                }
-            }
+            if (field.steps & kExpand) macros.Expand(value, expanded);
             const std::size_t made = expanded.Size();
             if (made == 0) continue;
             const std::string_view& last =
@@ -343,9 +384,9 @@ void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
             for (const std::string_view piece : expanded.pieces) {
                 if (piece.empty()) continue;
                 if (field.steps & kLower) {
-                    CopyLowerAscii(piece, to);
+                    CopyText<true>(piece, to);
                 } else {
-                    std::memcpy(to, piece.data(), piece.size());
+                    CopyText<false>(piece, to);
                 }
                 to += piece.size();
             }

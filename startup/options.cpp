@@ -1,6 +1,7 @@
 #include "startup/options.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -97,6 +98,23 @@ bool ReplacedOnce(std::string_view name, std::string_view value) {
            name.substr(1, name.size() - 2).find(value) == std::string_view::npos;
 }
 
+// The first "$" in text from `from` on, or npos: a word at a time, for the
+// short texts of the settings, where a call of memchr takes longer.
+std::size_t FindSign(std::string_view text, std::size_t from) {
+    constexpr std::uint64_t kOnes = ~std::uint64_t(0) / 255;
+    for (; text.size() - from >= 8; from += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + from, sizeof word);
+        const std::uint64_t signs = word ^ (kOnes * '$');
+        // A byte of signs is 0 where the text has "$".
+        if (((signs - kOnes) & ~signs & (kOnes * 0x80)) != 0) break;
+    }
+    for (; from < text.size(); ++from) {
+        if (text[from] == '$') return from;
+    }
+    return std::string_view::npos;
+}
+
 // What text becomes with each occurrence of name, from the left, replaced
 // by value (what ReplaceAll does when ReplacedOnce holds), written into
 // room; nothing when room cannot be had. signLeft tells whether a "$" is
@@ -132,16 +150,18 @@ MacroExpander::MacroExpander(const StartupPaths& paths)
       onePass_(ReplacedOnce(kCurrentPathMacro, paths.ProgramDir) &&
                ReplacedOnce(kCurrentDriveMacro, paths.ProgramDrive)) {}
 
-std::optional<MacroExpander::Expansion> MacroExpander::Expand(std::string_view text) {
-    const std::size_t sign = text.find('$');
-    if (sign == std::string_view::npos) return std::nullopt;
+bool MacroExpander::Expand(std::string_view text, Expansion& out) {
+    const std::size_t sign = FindSign(text, 0);
+    if (sign == std::string_view::npos) return false;
     // Most texts with a macro hold one path macro and no other "$": the text
     // around it and the path are the pieces.
     constexpr std::string_view kPath = kCurrentPathMacro;
-    if (onePass_ && text.compare(sign, kPath.size(), kPath) == 0) {
+    if (onePass_ && text.size() - sign >= kPath.size() &&
+        std::memcmp(text.data() + sign, kPath.data(), kPath.size()) == 0) {
         const std::string_view after = text.substr(sign + kPath.size());
-        if (after.find('$') == std::string_view::npos) {
-            return Expansion{{text.substr(0, sign), paths_.ProgramDir, after}};
+        if (FindSign(after, 0) == std::string_view::npos) {
+            out = {{text.substr(0, sign), paths_.ProgramDir, after}};
+            return true;
         }
     }
     bool signLeft = false;
@@ -160,7 +180,8 @@ std::optional<MacroExpander::Expansion> MacroExpander::Expand(std::string_view t
         ExpandMacros(drivesDone_, paths_);
         expanded = drivesDone_;
     }
-    return Expansion{{*expanded, {}, {}}};
+    out = {{*expanded, {}, {}}};
+    return true;
 }
 
 LauncherOptions LoadOptions(const SettingsReader& settings, const StartupPaths& paths) {

@@ -80,10 +80,10 @@ public:
         std::string_view pieces[3];
         std::size_t Size() const { return pieces[0].size() + pieces[1].size() + pieces[2].size(); }
     };
-    // text expanded; nothing when text holds no "$", which every macro begins
-    // with, and expanding leaves it as it is. text must not be an earlier
-    // expansion.
-    std::optional<Expansion> Expand(std::string_view text);
+    // Whether text holds a "$", which every macro begins with; if so out
+    // becomes text expanded, else expanding leaves text as it is and out is
+    // left alone. text must not be an earlier expansion.
+    bool Expand(std::string_view text, Expansion& out);
 
 private:
     const StartupPaths& paths_;

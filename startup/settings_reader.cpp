@@ -720,9 +720,6 @@ void SettingsReader::FindKeys(std::uint32_t sectionNumber, KeyQueries& queries,
     const Key* const first = keys_.Data() + section.firstKey;
     for (const Key* key = first; key != end && left != 0; ++key) {
         const std::size_t length = key->name.length;
-        std::uint8_t i =
-            length < KeyQueries::kShortNames ? queries.byLength_[length] : queries.longNames_;
-        if (i == KeyQueries::kNone) continue;
         const char* name = text_.Data() + key->name.offset;
         if (length <= kWordedName) {
             const NameWords words = WordsOf(name, length);
@@ -742,6 +739,8 @@ void SettingsReader::FindKeys(std::uint32_t sectionNumber, KeyQueries& queries,
                 }
             }
             // Every query in this chain has this length.
+            static_assert(kWordedName < KeyQueries::kShortNames);
+            std::uint8_t i = queries.byLength_[length];
             for (; i != KeyQueries::kNone; i = queries.asked_[i].next) {
                 const KeyQueries::Asked& asked = queries.asked_[i];
                 if (found[i] == nullptr && SameWords(words, asked.words, asked.lowerWords)) {
@@ -753,6 +752,8 @@ void SettingsReader::FindKeys(std::uint32_t sectionNumber, KeyQueries& queries,
             }
             continue;
         }
+        std::uint8_t i =
+            length < KeyQueries::kShortNames ? queries.byLength_[length] : queries.longNames_;
         for (; i != KeyQueries::kNone; i = queries.asked_[i].next) {
             const std::string_view asked = queries.asked_[i].key;
             if (found[i] == nullptr && asked.size() == length &&

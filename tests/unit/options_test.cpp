@@ -364,14 +364,16 @@ TEST(MacroExpander, GivesWhatExpandMacrosGives) {
                                             << "\" and \"" << paths.ProgramDrive << "\"");
             std::string expected = text;
             ExpandMacros(expected, paths);
-            const std::optional<MacroExpander::Expansion> expanded = expander.Expand(text);
-            EXPECT_EQ(expanded.has_value(), std::string_view(text).find('$') != std::string::npos);
-            std::string joined = expanded ? "" : text;
-            if (expanded) {
-                for (const std::string_view piece : expanded->pieces) joined += piece;
-                EXPECT_EQ(joined.size(), expanded->Size());
+            MacroExpander::Expansion expanded{{"left", "alone", ""}};
+            const bool made = expander.Expand(text, expanded);
+            EXPECT_EQ(made, std::string_view(text).find('$') != std::string::npos);
+            std::string joined;
+            for (const std::string_view piece : expanded.pieces) joined += piece;
+            EXPECT_EQ(joined.size(), expanded.Size());
+            EXPECT_EQ(made ? joined : text, expected);
+            if (!made) {
+                EXPECT_EQ(joined, "leftalone");
             }
-            EXPECT_EQ(joined, expected);
         }
     }
 }
