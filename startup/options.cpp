@@ -98,21 +98,31 @@ bool ReplacedOnce(std::string_view name, std::string_view value) {
            name.substr(1, name.size() - 2).find(value) == std::string_view::npos;
 }
 
-// The first "$" in text from `from` on, or npos: a word at a time, for the
-// short texts of the settings, where a call of memchr takes longer.
-std::size_t FindSign(std::string_view text, std::size_t from) {
+// Whether the eight bytes at `at` hold a "$".
+bool WordHoldsSign(const char* at) {
     constexpr std::uint64_t kOnes = ~std::uint64_t(0) / 255;
-    for (; text.size() - from >= 8; from += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + from, sizeof word);
-        const std::uint64_t signs = word ^ (kOnes * '$');
-        // A byte of signs is 0 where the text has "$".
-        if (((signs - kOnes) & ~signs & (kOnes * 0x80)) != 0) break;
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    const std::uint64_t signs = word ^ (kOnes * '$');  // 0 where "$" is
+    return ((signs - kOnes) & ~signs & (kOnes * 0x80)) != 0;
+}
+
+// The first "$" in text from `from` on, or npos: a word at a time, for the
+// short texts of the settings, where a call of memchr takes longer. The
+// last word overlaps the one before it.
+std::size_t FindSign(std::string_view text, std::size_t from) {
+    const std::size_t size = text.size();
+    const auto scan = [&](std::size_t at) {
+        for (; at < size; ++at) {
+            if (text[at] == '$') return at;
+        }
+        return std::string_view::npos;
+    };
+    if (size - from < 8) return scan(from);
+    for (; size - from > 8; from += 8) {
+        if (WordHoldsSign(text.data() + from)) return scan(from);
     }
-    for (; from < text.size(); ++from) {
-        if (text[from] == '$') return from;
-    }
-    return std::string_view::npos;
+    return WordHoldsSign(text.data() + size - 8) ? scan(size - 8) : std::string_view::npos;
 }
 
 // What text becomes with each occurrence of name, from the left, replaced

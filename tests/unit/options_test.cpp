@@ -355,6 +355,9 @@ TEST(MacroExpander, GivesWhatExpandMacrosGives) {
         "$CURRENTPATH$\\setup.exe /q",
         "before $CURRENTPATH$",
         "a$CURRENTPATH$b$",
+        "0123456789$CURRENTPATH$",
+        "0123456789abcdef$",
+        "0123456$CURRENTDRIVE$x",
         "$CURRENTDRIVE$",
     };
     for (const StartupPaths& paths : pathsList) {
