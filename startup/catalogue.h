@@ -116,13 +116,14 @@ void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
                  std::int32_t numEntries, EntryCatalogue& catalogue);
 
 struct ListItem {
-    std::string_view text;  // the entry's Name, in the catalogue
+    std::string_view text;  // the entry's Name in the catalogue (see ListOrder)
     std::int32_t data;  // the entry's catalogue position
 };
 
 // The list's items in the order they are added: settings order, or sorted by
 // name as the launcher has always sorted them: by byte, which for UTF-8 is by
-// code point.
+// code point. Sorted, a Name holding code 7 shows only its text before the
+// first place its key splits at.
 std::vector<ListItem> ListOrder(const EntryCatalogue& catalogue, bool sortList);
 
 // The index of the first item whose data is autoSelect - 1, if any.

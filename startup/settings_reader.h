@@ -121,9 +121,10 @@ public:
             std::string_view key;          // trimmed and cut, as ReadString looks it up
             std::string_view defaultText;  // as ReadString answers it
             std::size_t size;
-            // The lower-cased name in three words, for a name of at most 24
-            // characters: comparing them is comparing the names.
-            std::uint64_t words[3];  // as asked, as most files write it
+            // The name in three words, as asked (as most files write it) and
+            // lower-cased, for a name of at most 24 characters: comparing
+            // them is comparing the names.
+            std::uint64_t words[3];
             std::uint64_t lowerWords[3];
             std::uint8_t next;  // the next query of the same name length, or kNone
             bool alone;         // no other query asks for the same name
