@@ -265,10 +265,16 @@ void LauncherWindow::FillEntryList() noexcept {
     // message sent: a fifth less time to fill thousands of items.
     HWND listWindow = list.Handle();
     const auto listProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(listWindow, GWLP_WNDPROC));
+    // A name is converted into this buffer in one pass; only one that does
+    // not fit (a macro can make it long) takes a string of its own.
+    wchar_t buffer[256];
     for (const ListItem& item : items) {
-        const std::wstring text = Shown(item.text);
+        const int length = fw::WidenInto(item.text, catalogue_.Encoding(), buffer, 255);
+        buffer[length] = L'\0';
+        const std::wstring longer = length == 0 && !item.text.empty() ? Shown(item.text) : std::wstring();
+        const wchar_t* text = longer.empty() ? buffer : longer.c_str();
         const auto index = static_cast<int>(
-            CallWindowProcW(listProc, listWindow, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())));
+            CallWindowProcW(listProc, listWindow, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
         if (index < 0) continue;
         CallWindowProcW(listProc, listWindow, LB_SETITEMDATA, static_cast<WPARAM>(index), item.data);
         if (selects) data.push_back(item.data);
