@@ -60,6 +60,14 @@ std::wstring Widen(std::string_view text, launcher::TextEncoding encoding) {
     return encoding == launcher::TextEncoding::Utf8 ? WideFromUtf8(text) : WideFromAnsi(text);
 }
 
+int WidenInto(std::string_view text, launcher::TextEncoding encoding, wchar_t* buffer, int size) {
+    if (text.empty() || text.size() > INT_MAX) return 0;
+    const UINT codePage = encoding == launcher::TextEncoding::Utf8 ? CP_UTF8 : CP_ACP;
+    const int written =
+        MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), buffer, size);
+    return written > 0 ? written : 0;
+}
+
 std::string Utf8From(std::string_view text, launcher::TextEncoding encoding) {
     if (encoding == launcher::TextEncoding::Utf8) return std::string(text);
     return Utf8FromWide(WideFromAnsi(text));

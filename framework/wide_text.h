@@ -29,6 +29,9 @@ std::wstring SystemPath(std::string_view utf8Path);
 
 // A text in the encoding a settings file was read in.
 std::wstring Widen(std::string_view text, launcher::TextEncoding encoding);
+// The same into a buffer, for many short texts in a row: the units written,
+// or 0 for a text that is empty, does not fit or cannot be converted.
+int WidenInto(std::string_view text, launcher::TextEncoding encoding, wchar_t* buffer, int size);
 std::string Utf8From(std::string_view text, launcher::TextEncoding encoding);
 
 }  // namespace fw

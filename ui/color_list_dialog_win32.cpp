@@ -25,14 +25,34 @@ ColorListDialog::ColorListDialog(const char* templateName, int listId, const Lis
       selectedBackBrush_(CreateSolidBrush(colors_.selectedBack)),
       backBrush_(CreateSolidBrush(colors_.back)) {}
 
+void ColorListDialog::GetClassAttributes(WNDCLASSW& wc) const noexcept {
+    Ctl3dDialog::GetClassAttributes(wc);
+    wc.lpfnWndProc = &ClassProc;
+}
+
+// The list asks for each new item's height; through the system's dialog
+// procedure every question costs a round trip to the window server under
+// Wine (it resets the dialog's result first), which for thousands of
+// entries is a good part of the time to fill the list. The answer needs
+// nothing from the dialog manager, so it is given here, before it.
+LRESULT CALLBACK ColorListDialog::ClassProc(HWND hwnd, UINT msg, WPARAM wParam,
+                                            LPARAM lParam) noexcept {
+    if (msg == WM_MEASUREITEM) {
+        // Set only between WM_INITDIALOG and WM_NCDESTROY, and only to the
+        // object whose class this is.
+        auto* dialog = static_cast<ColorListDialog*>(
+            reinterpret_cast<fw::DialogBase*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
+        auto& measure = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        if (dialog && measure.CtlType == ODT_LISTBOX && static_cast<int>(measure.CtlID) == dialog->listId_) {
+            dialog->MeasureItem(measure);
+            return TRUE;  // the answer is in the structure
+        }
+    }
+    return DefDlgProcW(hwnd, msg, wParam, lParam);
+}
+
 std::optional<LRESULT> ColorListDialog::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
     switch (msg) {
-    case WM_MEASUREITEM: {
-        auto& measure = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        if (measure.CtlType != ODT_LISTBOX || static_cast<int>(measure.CtlID) != listId_) break;
-        MeasureItem(measure);
-        return 0;  // the answer is in the structure
-    }
     case WM_DRAWITEM: {
         const auto& draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
         if (draw.CtlType != ODT_LISTBOX || static_cast<int>(draw.CtlID) != listId_) break;

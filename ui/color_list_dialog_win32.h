@@ -32,6 +32,8 @@ protected:
     virtual void DrawItemText(HDC dc, int itemIndex, const RECT& item, bool selected) noexcept = 0;
 
     std::optional<LRESULT> OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept override;
+    // The dialog class with a procedure of its own in front of the system's.
+    void GetClassAttributes(WNDCLASSW& wc) const noexcept override;
 
     int ListId() const noexcept { return listId_; }
 
@@ -39,6 +41,7 @@ protected:
     void RemeasureItems(int dpi) noexcept;
 
 private:
+    static LRESULT CALLBACK ClassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept;
     void MeasureItem(MEASUREITEMSTRUCT& measure) noexcept;
     void DrawItem(const DRAWITEMSTRUCT& draw) noexcept;
 

@@ -376,6 +376,35 @@ std::string AnsiToUtf8(const std::string& ansi) {
     return Utf8(wide);
 }
 
+// A character beyond the basic plane is four bytes and two UTF-16 units, so
+// a name of nothing else is half as long in the list as in the file; macros
+// can make a name longer than any read size.
+TEST(EntryListTexts, ComeThroughWholeBeyondTheBasicPlaneAndPastAFewHundredUnits) {
+    std::string clefs;
+    for (int i = 0; i < 24; ++i) clefs += "\xF0\x9D\x84\x9E";
+    std::string paths;
+    for (int i = 0; i < 7; ++i) paths += "$CURRENTPATH$";
+    ScriptFolder folder(kCollectionFolder);
+    const std::wstring exe = folder.CopyProgram("launcher.exe", "launcher.exe");
+    folder.Write("launcher.ini", "\xEF\xBB\xBF[Options]\r\nNumEntries=4\r\n[Entry1]\r\nName=" + clefs +
+                                     "\r\n[Entry2]\r\nName=a\xF0\x9D\x84\x9E\r\n[Entry3]\r\nName=$CURRENTPATH$"
+                                     "\r\n[Entry4]\r\nName=" + paths + "\r\n");
+    Program program(exe, L"");
+    HWND main = program.WaitForWindow(wine_test::kMainClass);
+    ASSERT_NE(main, nullptr);
+    const std::vector<std::string> texts = wine_test::ListTextsUtf8(GetDlgItem(main, IDC_ENTRY_LIST));
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0], clefs);
+    EXPECT_EQ(texts[1], "a\xF0\x9D\x84\x9E");
+    ASSERT_FALSE(texts[2].empty());
+    std::string sevenTimes;
+    for (int i = 0; i < 7; ++i) sevenTimes += texts[2];
+    EXPECT_EQ(texts[3], sevenTimes);
+    EXPECT_GT(Widen(texts[3]).size(), 300u) << "beyond what a short name needs";
+    PostMessageA(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.WaitForExit(), 0u);
+}
+
 TEST(AnsiCollection, Windows1252NamesGiveTheSameAnswersAsBefore) {
     ASSERT_EQ(GetACP(), 1252u) << "the expected texts are those of Windows-1252";
     TempFolder folder("\xDC\x62ung");
