@@ -164,7 +164,7 @@ int Run() {
     std::printf("profile calls, 5000 entries: 70000 queries: %.0f ms (%d calls on every %dth "
                 "entry timed, %.0f ms, scaled by %d)\n",
                 profileScaled, sampledCalls, kProfileSampleStep, profile, kProfileSampleStep);
-    std::printf("profile calls / reader, 5000 entries: %.0f (target at least 1000)\n",
+    std::printf("profile calls / reader, 5000 entries: %.0f (target at least 3000)\n",
                 profileScaled / readerLarge.Total());
     const std::size_t largeTotal = readerLarge.characters;
     std::printf("answers read: %lu characters for 5000 entries, %lu for 500; %d of %d sampled "
