@@ -3,7 +3,9 @@
 // GetString of size 30 gives, and the lookup agrees with the listed lines.
 // Kept Unicode, a file in ANSI answers as before, and one in Unicode answers
 // whole UTF-8 characters, as many as fit in the buffer's UTF-16 units. Kept
-// within a scope of names, it answers those names as it does whole.
+// within a scope of names, it answers those names as it does whole, and many
+// keys asked at once get the answers they get one by one.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -162,6 +164,47 @@ void CompareScoped(std::string_view file, std::string_view section, std::string_
     }
 }
 
+// One pass over a section for many keys answers each as ReadString does,
+// however the keys of the sections before taught the queries to guess: the
+// names asked are the file's own (repeats and other case included), the
+// fuzzed one and a few fixed ones, of all the sections in turn.
+void CompareManyAtOnce(const launcher::SettingsReader& reader, std::string_view file,
+                       std::string_view key, std::string_view defaultText, std::size_t size) {
+    using Query = launcher::SettingsReader::KeyQueries::Query;
+    const std::vector<launcher::SettingsLine> lines = launcher::SettingsReader::ListLines(file);
+    // Each name once but for the fuzzed one: a name asked twice is never
+    // guessed, and the guesses are what is tried here.
+    std::vector<std::string> names = {std::string(key), "Name", "Text1", ""};
+    std::vector<std::string> sections = {""};
+    for (const launcher::SettingsLine& line : lines) {
+        if (line.isSection) {
+            sections.push_back(line.name);
+        } else if (names.size() < 40 &&
+                   std::none_of(names.begin() + 1, names.end(), [&](const std::string& name) {
+                       return Folded(name) == Folded(line.name);
+                   })) {
+            names.push_back(line.name);
+        }
+    }
+    std::vector<Query> queries;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        queries.push_back({names[i], i % 3 == 0 ? defaultText : "D", i % 4 == 0 ? size : 100});
+    }
+    launcher::SettingsReader::KeyQueries asked(queries);
+    std::vector<std::string_view> answers(queries.size());
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string& section : sections) {
+            const launcher::SettingsReader::SectionKeys keys = reader.Section(section);
+            keys.ReadStrings(asked, answers);
+            for (std::size_t i = 0; i < queries.size(); ++i) {
+                FUZZ_CHECK(answers[i] ==
+                           keys.ReadString(queries[i].key, queries[i].defaultText, queries[i].size));
+            }
+        }
+        std::reverse(sections.begin(), sections.end());
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -179,6 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Query(reader, section, key, defaultText, 100000);
     CompareKeptUnicode(reader, file, section, key, defaultText, bufferSize);
     CompareScoped(file, section, key, defaultText, bufferSize);
+    CompareManyAtOnce(reader, file, key, defaultText, bufferSize);
     Query(launcher::SettingsReader(), section, key, defaultText, bufferSize);
     return 0;
 }
