@@ -367,8 +367,9 @@ public:
     explicit SeenSections(const char* text, std::size_t size) : text_(text), size_(size) {}
 
     // True for the first of its name. A name is the range ForEachLine gives
-    // for a header, non-empty: the empty one is the unnamed section's.
-    bool Insert(Range name) {
+    // for a header, non-empty: the empty one is the unnamed section's. The
+    // listed copy is not needed: the name is read where it stands.
+    bool Insert(Range name, const std::string&) {
         if ((count_ + 1) * 2 > capacity_ && !Grow()) return false;
         const std::string_view asked(text_ + name.begin, name.end - name.begin);
         std::uint32_t* slot = Find(HashName(kSeed, asked), asked);
@@ -426,15 +427,19 @@ private:
     std::size_t count_ = 0;
 };
 
+// True for the first name of its kind: names compared folded to lower case.
+bool InsertFolded(std::unordered_set<std::string>& seen, const std::string& name) {
+    std::string folded = name;
+    LowerAscii(folded);
+    return seen.insert(std::move(folded)).second;
+}
+
 // The wide text's names are compared as the reader compares them: after
 // their conversion, which may make two names one.
 class SeenConvertedSections {
 public:
-    bool Insert(const std::string& name) {
-        std::string folded = name;
-        LowerAscii(folded);
-        return seen_.insert(std::move(folded)).second;
-    }
+    SeenConvertedSections(const char16_t*, std::size_t) {}
+    bool Insert(Range, const std::string& converted) { return InsertFolded(seen_, converted); }
 
 private:
     std::unordered_set<std::string> seen_;
@@ -447,14 +452,8 @@ void ListLinesOf(const Unit* text, std::size_t size, ToText toText,
                  const SettingsReader::LineFilter& keep, const NameScope* scope,
                  std::vector<SettingsLine>& lines) {
     LineCounter<Unit> counter(text);
-    std::conditional_t<std::is_same_v<Unit, char>, SeenSections, SeenConvertedSections> sections =
-        [&] {
-            if constexpr (std::is_same_v<Unit, char>) {
-                return SeenSections(text, size);
-            } else {
-                return SeenConvertedSections();
-            }
-        }();
+    std::conditional_t<std::is_same_v<Unit, char>, SeenSections, SeenConvertedSections> sections(
+        text, size);
     std::unordered_set<std::string> keys;
     bool sectionCounts = true;
     ForEachLine(text, size, [&](const Line& line) {
@@ -464,25 +463,14 @@ void ListLinesOf(const Unit* text, std::size_t size, ToText toText,
         listed.name = toText(line.name);
         listed.hasEquals = line.hasEquals;
         listed.value = toText(line.value);
-        const auto firstOf = [&](std::unordered_set<std::string>& seen) {
-            std::string folded = listed.name;
-            LowerAscii(folded);
-            return seen.insert(std::move(folded)).second;
-        };
         if (line.isSection) {
-            if (listed.name.empty()) {
-                sectionCounts = false;
-            } else if constexpr (std::is_same_v<Unit, char>) {
-                sectionCounts = sections.Insert(line.name);
-            } else {
-                sectionCounts = sections.Insert(listed.name);
-            }
+            sectionCounts = !listed.name.empty() && sections.Insert(line.name, listed.name);
             keys.clear();
             listed.counts = sectionCounts;
         } else if (scope && !scope->key(listed.name)) {
             listed.counts = sectionCounts;
         } else {
-            listed.counts = firstOf(keys) && sectionCounts;
+            listed.counts = InsertFolded(keys, listed.name) && sectionCounts;
         }
         if (!keep || keep(listed)) lines.push_back(std::move(listed));
         return true;
