@@ -214,41 +214,101 @@ std::vector<ListItem> SortedList(const EntryCatalogue& catalogue) {
     return items;
 }
 
+// The widest piece of text copied and looked at in one step: 16 bytes where
+// the processor has SSE2 (every x86-64), else a 64-bit word.
+#if defined(__SSE2__)
+using Chunk = std::uint8_t __attribute__((vector_size(16)));
+#else
+using Chunk = std::uint64_t;
+#endif
+
+// The same byte in every byte of a word.
+template <typename Word>
+constexpr Word EveryByte(std::uint8_t byte) {
+    return static_cast<Word>(~Word(0) / 255 * byte);
+}
+
 // LowerAsciiChar on every byte of a word at once: 0x20 is added to the bytes
 // from 'A' to 'Z' and no other.
-std::uint64_t LowerAsciiWord(std::uint64_t word) {
-    constexpr std::uint64_t kOnes = ~std::uint64_t(0) / 255;
-    constexpr std::uint64_t kHigh = kOnes * 0x80;
-    const std::uint64_t low7 = word & ~kHigh;
-    const std::uint64_t upper =
-        (low7 + kOnes * (0x80 - 'A')) & ~(low7 + kOnes * (0x80 - 'Z' - 1)) & ~word & kHigh;
-    return word | upper >> 2;
+template <typename Word>
+Word LowerBytes(Word word) {
+    constexpr Word kHigh = EveryByte<Word>(0x80);
+    const Word low7 = word & ~kHigh;
+    const Word upper = (low7 + EveryByte<Word>(0x80 - 'A')) &
+                       ~(low7 + EveryByte<Word>(0x80 - 'Z' - 1)) & ~word & kHigh;
+    return static_cast<Word>(word | upper >> 2);
 }
 
-template <typename Word, bool kLower>
-void CopyWord(const char* from, char* to) {
-    Word word;
-    std::memcpy(&word, from, sizeof word);
-    if constexpr (kLower) word = static_cast<Word>(LowerAsciiWord(word));
-    std::memcpy(to, &word, sizeof word);
+// Whether a byte of the word is a "$".
+template <typename Word>
+bool HoldsSign(Word word) {
+    const Word signs = word ^ EveryByte<Word>('$');
+    return ((signs - EveryByte<Word>(1)) & ~signs & EveryByte<Word>(0x80)) != 0;
 }
 
-// text into out (lower-cased from A to Z if kLower), a word at a time: the
-// texts are short, and a call of memcpy would take longer. The last word
-// overlaps the one before it, which writes its bytes twice the same.
-template <bool kLower>
-void CopyText(std::string_view text, char* out) {
+#if defined(__SSE2__)
+Chunk LowerBytes(Chunk chunk) {
+    const auto upper = (chunk >= 'A') & (chunk <= 'Z');
+    return chunk | (reinterpret_cast<Chunk>(upper) & 0x20);
+}
+
+bool HoldsSign(Chunk chunk) {
+    using Halves = std::uint64_t __attribute__((vector_size(16)));
+    const auto signs = reinterpret_cast<Halves>(chunk == '$');
+    return (signs[0] | signs[1]) != 0;
+}
+#endif
+
+// text into out, lower-cased from A to Z if kLower, and with kSign only up to
+// its first "$": the offset of that "$", with at least the text before it
+// copied (maybe some after), or npos with all of it copied. Looking for the
+// sign as the text goes by reads it once, where a search first and a copy
+// after would read it twice.
+//
+// A piece at a time: the texts are short, and a call of memcpy would take
+// longer. The last piece overlaps the one before it, which writes its bytes
+// twice the same and looks again at bytes that hold no "$".
+template <bool kLower, bool kSign, typename Piece>
+std::size_t CopyPieces(const char* from, std::size_t size, char* out) {
+    const auto step = [&](std::size_t at) {
+        Piece piece;
+        std::memcpy(&piece, from + at, sizeof piece);
+        const bool sign = kSign && HoldsSign(piece);
+        if constexpr (kLower) piece = LowerBytes(piece);
+        std::memcpy(out + at, &piece, sizeof piece);
+        if (!sign) return std::string_view::npos;
+        while (from[at] != '$') ++at;
+        return at;
+    };
+    for (std::size_t i = 0; size - i > sizeof(Piece); i += sizeof(Piece)) {
+        const std::size_t sign = step(i);
+        if (sign != std::string_view::npos) return sign;
+    }
+    return step(size - sizeof(Piece));
+}
+
+template <bool kLower, bool kSign>
+std::size_t CopyUpTo(std::string_view text, char* out) {
     const std::size_t size = text.size();
     const char* from = text.data();
-    if (size >= 8) {
-        for (std::size_t i = 0; size - i > 8; i += 8) CopyWord<std::uint64_t, kLower>(from + i, out + i);
-        CopyWord<std::uint64_t, kLower>(from + size - 8, out + size - 8);
-    } else if (size >= 4) {
-        CopyWord<std::uint32_t, kLower>(from, out);
-        CopyWord<std::uint32_t, kLower>(from + size - 4, out + size - 4);
-    } else {
-        for (std::size_t i = 0; i < size; ++i) out[i] = kLower ? LowerAsciiChar(from[i]) : from[i];
+    if (size >= sizeof(Chunk)) return CopyPieces<kLower, kSign, Chunk>(from, size, out);
+    if (size >= 8) return CopyPieces<kLower, kSign, std::uint64_t>(from, size, out);
+    if (size >= 4) return CopyPieces<kLower, kSign, std::uint32_t>(from, size, out);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (kSign && from[i] == '$') return i;
+        out[i] = kLower ? LowerAsciiChar(from[i]) : from[i];
     }
+    return std::string_view::npos;
+}
+
+template <bool kLower>
+void CopyText(std::string_view text, char* out) {
+    CopyUpTo<kLower, false>(text, out);
+}
+
+template <bool kLower>
+std::size_t CopyToSign(std::string_view text, char* out) {
+    return CopyUpTo<kLower, true>(text, out);
 }
 
 }  // namespace
@@ -342,6 +402,11 @@ void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
     std::string_view answers[std::size(kQueries)];
     // A value with a macro is expanded there, then kept at its size.
     MacroExpander macros(paths);
+    // The folder as a value lower-cased has it: copied whole into each.
+    std::string lowerDir = paths.ProgramDir;
+    LowerAscii(lowerDir);
+    const bool lonePath = macros.ExpandsLonePath();
+    constexpr std::string_view kPath = kCurrentPathMacro;
     EntryCatalogue::TextStore& texts = catalogue.texts_;
     char section[kEntrySectionPrefix.size() + 16];
     std::memcpy(section, kEntrySectionPrefix.data(), kEntrySectionPrefix.size());
@@ -364,6 +429,38 @@ void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
                 kept = texts.Keep(value);
                 entry.*field.member = value;
                 continue;
+            }
+            if (field.steps & kExpand) {
+                // Most values hold no "$", or just one path macro: those are
+                // put together as they are copied.
+                const bool lower = field.steps & kLower;
+                const std::string_view dir = lower ? std::string_view(lowerDir) : paths.ProgramDir;
+                char* const room = texts.Room(value.size() + dir.size() + 1);
+                if (!room) {
+                    kept = false;
+                    break;
+                }
+                std::size_t made = 0;
+                const std::size_t sign =
+                    lower ? CopyToSign<true>(value, room) : CopyToSign<false>(value, room);
+                if (sign == std::string_view::npos) {
+                    made = value.size();
+                } else if (lonePath && value.size() - sign >= kPath.size() &&
+                           std::memcmp(value.data() + sign, kPath.data(), kPath.size()) == 0) {
+                    CopyText<false>(dir, room + sign);
+                    const std::string_view after = value.substr(sign + kPath.size());
+                    char* const rest = room + sign + dir.size();
+                    const std::size_t more =
+                        lower ? CopyToSign<true>(after, rest) : CopyToSign<false>(after, rest);
+                    if (more == std::string_view::npos) made = sign + dir.size() + after.size();
+                }
+                if (made != 0) {
+                    if ((field.steps & kFolder) && room[made - 1] != '\\') room[made++] = '\\';
+                    texts.Commit(made);
+                    entry.*field.member = std::string_view(room, made);
+                    continue;
+                }
+                // Expanded to nothing, or any other macros.
             }
             MacroExpander::Expansion expanded{{value, {}, {}}};
             if (field.steps & kExpand) macros.Expand(value, expanded);

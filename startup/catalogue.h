@@ -79,6 +79,16 @@ private:
             room_ -= size;
             return taken;
         }
+        // Room for size characters, of which the next Commit takes some;
+        // nullptr without memory.
+        char* Room(std::size_t size) {
+            if (size > room_ && !NewBlock(size)) return nullptr;
+            return free_;
+        }
+        void Commit(std::size_t size) {
+            free_ += size;
+            room_ -= size;
+        }
         // A copy of text here; false without memory.
         bool Keep(std::string_view& text);
 

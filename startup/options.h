@@ -83,6 +83,10 @@ public:
     // becomes text expanded, else expanding leaves text as it is and out is
     // left alone. text must not be an earlier expansion.
     bool Expand(std::string_view text, Expansion& out);
+    // Whether a text whose one "$" begins a "$CURRENTPATH$" expands to the
+    // text before it, the program's folder and the text after it, as Expand
+    // gives it: so a caller may put the pieces together as it copies them.
+    bool ExpandsLonePath() const { return onePass_; }
 
 private:
     const StartupPaths& paths_;

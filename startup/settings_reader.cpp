@@ -822,29 +822,15 @@ void SettingsReader::FindKeys(std::uint32_t sectionNumber, KeyQueries& queries,
     // In file order, each query keeping the first key of its name, as FindKey
     // would; a name asked twice is found for both.
     std::size_t left = count;
-    const Key* const end = keys_.Data() + section.firstKey + section.keyCount;
-
     const Key* const first = keys_.Data() + section.firstKey;
-    for (const Key* key = first; key != end && left != 0; ++key) {
+    const std::size_t keyCount = section.keyCount;
+    const char* const text = text_.Data();
+    // Every query whose name has the key's length, until one takes it.
+    const auto search = [&](const Key* key, std::uint8_t* guess) {
         const std::size_t length = key->name.length;
-        const char* name = text_.Data() + key->name.offset;
+        const char* name = text + key->name.offset;
         if (length <= kWordedName) {
             const NameWords words = WordsOf(name, length);
-            // Sections of one kind mostly list their keys alike: first the
-            // query the key in this place answered last time.
-            const auto place = static_cast<std::size_t>(key - first);
-            std::uint8_t* const guess =
-                place < KeyQueries::kPrepared ? &queries.guesses_[place] : nullptr;
-            if (guess && *guess != KeyQueries::kNone) {
-                const KeyQueries::Asked& asked = queries.asked_[*guess];
-                if (found[*guess] == nullptr && asked.key.size() == length &&
-                    words.words[0] == asked.words[0] && words.words[1] == asked.words[1] &&
-                    words.words[2] == asked.words[2]) {
-                    found[*guess] = key;
-                    --left;
-                    continue;
-                }
-            }
             // Every query in this chain has this length.
             static_assert(kWordedName < KeyQueries::kShortNames);
             std::uint8_t i = queries.byLength_[length];
@@ -857,7 +843,7 @@ void SettingsReader::FindKeys(std::uint32_t sectionNumber, KeyQueries& queries,
                     if (guess) *guess = asked.alone ? i : KeyQueries::kNone;
                 }
             }
-            continue;
+            return;
         }
         std::uint8_t i =
             length < KeyQueries::kShortNames ? queries.byLength_[length] : queries.longNames_;
@@ -869,7 +855,30 @@ void SettingsReader::FindKeys(std::uint32_t sectionNumber, KeyQueries& queries,
                 --left;
             }
         }
+    };
+    // Sections of one kind mostly list their keys alike: first the query the
+    // key in this place answered last time. Only a query of a worded name
+    // that no other query asks for is ever guessed.
+    const std::size_t guessed = std::min<std::size_t>(keyCount, KeyQueries::kPrepared);
+    std::size_t place = 0;
+    for (; place != guessed && left != 0; ++place) {
+        const Key* const key = first + place;
+        std::uint8_t& guess = queries.guesses_[place];
+        if (guess != KeyQueries::kNone) {
+            const KeyQueries::Asked& asked = queries.asked_[guess];
+            if (asked.key.size() == key->name.length && found[guess] == nullptr) {
+                const NameWords words = WordsOf(text + key->name.offset, key->name.length);
+                if (((words.words[0] ^ asked.words[0]) | (words.words[1] ^ asked.words[1]) |
+                     (words.words[2] ^ asked.words[2])) == 0) {
+                    found[guess] = key;
+                    --left;
+                    continue;
+                }
+            }
+        }
+        search(key, &guess);
     }
+    for (; place != keyCount && left != 0; ++place) search(first + place, nullptr);
 }
 
 inline std::string_view SettingsReader::Answer(const Key* found, std::string_view defaultText,
@@ -973,9 +982,23 @@ void SettingsReader::SectionKeys::ReadStrings(KeyQueries& queries,
     } else {
         std::fill_n(found, prepared, nullptr);
     }
+    // Answer() for each, with what it asks of the reader asked once.
+    const bool quoted = reader_->hasFile_;
+    const bool utf8 = reader_->encoding_ == TextEncoding::Utf8;
+    const char* const text = reader_->text_.Data();
     for (std::size_t i = 0; i < prepared; ++i) {
         const KeyQueries::Asked& asked = queries.asked_[i];
-        answers[i] = reader_->Answer(found[i], asked.defaultText, asked.size);
+        if (asked.size == 0) {
+            answers[i] = {};
+            continue;
+        }
+        std::string_view answer = asked.defaultText;
+        if (const Key* key = found[i]; key && key->HasValue()) {
+            answer = std::string_view(text + key->value.offset, key->value.length);
+        }
+        if (quoted) answer = WithoutQuotes(answer);
+        answers[i] = answer.substr(
+            0, utf8 ? Utf8PrefixOfUnits(answer, asked.size - 1) : asked.size - 1);
     }
     for (std::size_t i = prepared; i < count; ++i) {
         const KeyQueries::Query& query = queries.queries_[i];
