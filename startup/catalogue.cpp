@@ -48,6 +48,9 @@ constexpr Field kFields[] = {
     {"LBLineFormat", &LaunchEntry::LBLineFormat, 100, kAsRead},
 };
 
+// LoadEntries keeps the first field's texts apart.
+static_assert(kFields[0].member == &LaunchEntry::Name);
+
 constexpr std::string_view kAskKey = "AskBeforeInstall";
 
 // Every field's key, then the flag's, with the defaults and sizes they are
@@ -148,6 +151,53 @@ struct SortedItem {
     std::int32_t position;
 };
 
+// Sorts items by head, and items of the same head by before(a, b): a radix
+// sort over the bytes in which the heads differ, then a merge sort of each
+// run of the same head. Both are short loops: std::sort would add kilobytes
+// to the program and take longer for heads that mostly differ.
+template <typename Before>
+void SortByHead(std::vector<SortedItem>& items, Before before) {
+    const std::size_t count = items.size();
+    if (count < 2) return;
+    std::vector<SortedItem> spare(count);
+    // How many heads hold each value in each byte, counted in one pass.
+    std::vector<std::uint32_t> starts(8 * 256);
+    for (const SortedItem& item : items) {
+        for (unsigned byte = 0; byte < 8; ++byte) ++starts[byte * 256 + (item.head >> 8 * byte & 0xFF)];
+    }
+    // From the lowest byte up, each pass keeping the order of the last; a
+    // byte all heads share moves nothing.
+    for (unsigned byte = 0; byte < 8; ++byte) {
+        std::uint32_t* const start = starts.data() + byte * 256;
+        if (start[items[0].head >> 8 * byte & 0xFF] == count) continue;
+        std::uint32_t at = 0;
+        for (unsigned value = 0; value < 256; ++value) at += std::exchange(start[value], at);
+        for (const SortedItem& item : items) spare[start[item.head >> 8 * byte & 0xFF]++] = item;
+        items.swap(spare);
+    }
+    for (std::size_t begin = 0; begin < count;) {
+        std::size_t end = begin + 1;
+        while (end < count && items[end].head == items[begin].head) ++end;
+        SortedItem* const run = items.data() + begin;
+        const std::size_t size = end - begin;
+        // Runs of 1, 2, 4 ... merged in pairs into spare and copied back.
+        for (std::size_t width = 1; width < size; width *= 2) {
+            SortedItem* out = spare.data();
+            for (std::size_t low = 0; low < size; low += 2 * width) {
+                const std::size_t middle = std::min(low + width, size);
+                const std::size_t high = std::min(low + 2 * width, size);
+                std::size_t a = low;
+                std::size_t b = middle;
+                while (a < middle && b < high) *out++ = before(run[b], run[a]) ? run[b++] : run[a++];
+                while (a < middle) *out++ = run[a++];
+                while (b < high) *out++ = run[b++];
+            }
+            std::copy_n(spare.data(), size, run);
+        }
+        begin = end;
+    }
+}
+
 // The list in key order: by each key's head first, and the whole keys when
 // the heads are the same. Without code 7 in any Name the keys are compared
 // without writing them out (each then splits right after its name and gives
@@ -155,12 +205,17 @@ struct SortedItem {
 // shows is read back from them.
 std::vector<ListItem> SortedList(const EntryCatalogue& catalogue) {
     const auto count = static_cast<std::int32_t>(catalogue.Count());
+    // Read from the entries once: the names lie close together, the
+    // entries do not.
+    std::vector<std::string_view> names(catalogue.Count());
+    for (std::int32_t i = 0; i < count; ++i) names[static_cast<std::size_t>(i)] = catalogue.At(i)->Name;
+    const auto nameOf = [&](std::int32_t position) { return names[static_cast<std::size_t>(position)]; };
     bool marks = false;
     // What all names begin with decides nothing: the heads start after it.
-    std::size_t common = count > 0 ? catalogue.At(0)->Name.size() : 0;
-    const std::string_view first = count > 0 ? catalogue.At(0)->Name : std::string_view();
+    std::size_t common = count > 0 ? nameOf(0).size() : 0;
+    const std::string_view first = count > 0 ? nameOf(0) : std::string_view();
     for (std::int32_t i = 0; i < count && !marks; ++i) {
-        const std::string_view name = catalogue.At(i)->Name;
+        const std::string_view name = nameOf(i);
         marks = HoldsMark(name);
         const std::size_t most = std::min(common, name.size());
         std::size_t same = 0;
@@ -174,7 +229,7 @@ std::vector<ListItem> SortedList(const EntryCatalogue& catalogue) {
     if (marks) {
         keys.reserve(catalogue.Count());
         for (std::int32_t i = 0; i < count; ++i) {
-            std::string key(catalogue.At(i)->Name);
+            std::string key(nameOf(i));
             key.append(kSortMark);
             key.append(std::to_string(i));
             keys.push_back(std::move(key));
@@ -182,20 +237,20 @@ std::vector<ListItem> SortedList(const EntryCatalogue& catalogue) {
     }
     std::vector<SortedItem> order(catalogue.Count());
     for (std::int32_t i = 0; i < count; ++i) {
-        order[static_cast<std::size_t>(i)] = {marks ? 0 : KeyHead(catalogue.At(i)->Name, common), i};
+        order[static_cast<std::size_t>(i)] = {marks ? 0 : KeyHead(nameOf(i), common), i};
     }
     // No two keys are equal (each ends in its own position after the mark),
-    // and std::string compares its characters as unsigned codes.
-    std::sort(order.begin(), order.end(), [&](const SortedItem& a, const SortedItem& b) {
-        if (a.head != b.head) return a.head < b.head;
+    // so any sort gives the one order; std::string compares its characters
+    // as unsigned codes.
+    SortByHead(order, [&](const SortedItem& a, const SortedItem& b) {
         if (marks) return keys[static_cast<std::size_t>(a.position)] < keys[static_cast<std::size_t>(b.position)];
-        return KeyBefore(catalogue.At(a.position)->Name, a.position,
-                         catalogue.At(b.position)->Name, b.position);
+        return KeyBefore(nameOf(a.position), a.position,
+                         nameOf(b.position), b.position);
     });
     std::vector<ListItem> items;
     items.reserve(order.size());
     for (const SortedItem& sorted : order) {
-        const std::string_view name = catalogue.At(sorted.position)->Name;
+        const std::string_view name = nameOf(sorted.position);
         if (!marks) {
             items.push_back({name, sorted.position});
             continue;
@@ -215,11 +270,11 @@ std::vector<ListItem> SortedList(const EntryCatalogue& catalogue) {
 }
 
 // The widest piece of text copied and looked at in one step: 16 bytes where
-// the processor has SSE2 (every x86-64), else a 64-bit word.
+// the processor has SSE2 (every x86-64), else a word of its own size.
 #if defined(__SSE2__)
 using Chunk = std::uint8_t __attribute__((vector_size(16)));
 #else
-using Chunk = std::uint64_t;
+using Chunk = std::uintptr_t;
 #endif
 
 // The same byte in every byte of a word.
@@ -247,8 +302,11 @@ bool HoldsSign(Word word) {
 }
 
 #if defined(__SSE2__)
+// One signed comparison finds A to Z: moved by 0x80 - 'A', they are the
+// 26 lowest signed bytes.
 Chunk LowerBytes(Chunk chunk) {
-    const auto upper = (chunk >= 'A') & (chunk <= 'Z');
+    using Signed = std::int8_t __attribute__((vector_size(16)));
+    const auto upper = reinterpret_cast<Signed>(chunk + (0x80 - 'A')) < -0x80 + 26;
     return chunk | (reinterpret_cast<Chunk>(upper) & 0x20);
 }
 
@@ -292,8 +350,9 @@ std::size_t CopyUpTo(std::string_view text, char* out) {
     const std::size_t size = text.size();
     const char* from = text.data();
     if (size >= sizeof(Chunk)) return CopyPieces<kLower, kSign, Chunk>(from, size, out);
-    if (size >= 8) return CopyPieces<kLower, kSign, std::uint64_t>(from, size, out);
-    if (size >= 4) return CopyPieces<kLower, kSign, std::uint32_t>(from, size, out);
+    if constexpr (sizeof(Chunk) > 8) {
+        if (size >= 8) return CopyPieces<kLower, kSign, std::uint64_t>(from, size, out);
+    }
     for (std::size_t i = 0; i < size; ++i) {
         if (kSign && from[i] == '$') return i;
         out[i] = kLower ? LowerAsciiChar(from[i]) : from[i];
@@ -369,7 +428,8 @@ bool EntryCatalogue::Append(std::unique_ptr<LaunchEntry> entry) {
     if (!entry) return false;
     LaunchEntry kept = *entry;
     for (const Field& field : kFields) {
-        if (!texts_.Keep(kept.*field.member)) return false;
+        TextStore& store = field.member == &LaunchEntry::Name ? names_ : texts_;
+        if (!store.Keep(kept.*field.member)) return false;
     }
     return entries_.Push(kept);
 }
@@ -390,6 +450,89 @@ bool AsksBeforeInstall(const LaunchEntry& entry, bool askOption) {
     return entry.AskBeforeInstall.value_or(askOption);
 }
 
+namespace {
+
+// What a value needs for its macros, the same for every entry.
+struct Expanding {
+    MacroExpander macros;
+    const StartupPaths& paths;
+    std::string lowerDir;  // the folder as a value lower-cased has it
+    bool lonePath;
+};
+
+// A value with any other macros, or one that expands to nothing, as the
+// expander gives it: seldom, so kept out of line.
+template <typename Store>
+[[gnu::noinline]] bool KeepExpanded(std::string_view value, unsigned steps, Store& store,
+                                    std::string_view& kept, Expanding& expanding) {
+    MacroExpander::Expansion expanded{{value, {}, {}}};
+    expanding.macros.Expand(value, expanded);
+    const std::size_t made = expanded.Size();
+    if (made == 0) return true;
+    const std::string_view& last =
+        expanded.pieces[2].empty()
+            ? (expanded.pieces[1].empty() ? expanded.pieces[0] : expanded.pieces[1])
+            : expanded.pieces[2];
+    const bool slash = (steps & kFolder) && last.back() != '\\';
+    const std::size_t size = made + (slash ? 1 : 0);
+    char* const copy = store.Take(size);
+    if (!copy) return false;
+    char* to = copy;
+    for (const std::string_view piece : expanded.pieces) {
+        if (piece.empty()) continue;
+        if (steps & kLower) {
+            CopyText<true>(piece, to);
+        } else {
+            CopyText<false>(piece, to);
+        }
+        to += piece.size();
+    }
+    if (slash) *to = '\\';
+    kept = std::string_view(copy, size);
+    return true;
+}
+
+// A field's value after its steps, kept in store; false without memory. An
+// empty value leaves the field empty.
+template <unsigned kSteps, typename Store>
+bool KeepField(std::string_view value, Store& store, std::string_view& kept,
+               Expanding& expanding) {
+    if (value.empty()) return true;
+    if constexpr (kSteps == kAsRead) {
+        kept = value;
+        return store.Keep(kept);
+    } else {
+        static_assert((kSteps & kExpand) != 0, "every step but the copy expands first");
+        constexpr bool kLowered = (kSteps & kLower) != 0;
+        // Most values hold no "$", or just one path macro: those are put
+        // together as they are copied.
+        const std::string_view dir =
+            kLowered ? std::string_view(expanding.lowerDir) : expanding.paths.ProgramDir;
+        char* const room = store.Room(value.size() + dir.size() + 1);
+        if (!room) return false;
+        std::size_t made = 0;
+        const std::size_t sign = CopyToSign<kLowered>(value, room);
+        constexpr std::string_view kPath = kCurrentPathMacro;
+        if (sign == std::string_view::npos) {
+            made = value.size();
+        } else if (expanding.lonePath && value.size() - sign >= kPath.size() &&
+                   std::memcmp(value.data() + sign, kPath.data(), kPath.size()) == 0) {
+            CopyText<false>(dir, room + sign);
+            const std::string_view after = value.substr(sign + kPath.size());
+            if (CopyToSign<kLowered>(after, room + sign + dir.size()) == std::string_view::npos) {
+                made = sign + dir.size() + after.size();
+            }
+        }
+        if (made == 0) return KeepExpanded(value, kSteps, store, kept, expanding);
+        if ((kSteps & kFolder) && room[made - 1] != '\\') room[made++] = '\\';
+        store.Commit(made);
+        kept = std::string_view(room, made);
+        return true;
+    }
+}
+
+}  // namespace
+
 void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
                  std::int32_t numEntries, EntryCatalogue& catalogue) {
     catalogue.SetEncoding(settings.Encoding());
@@ -401,13 +544,18 @@ void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
     SettingsReader::KeyQueries queries(kQueries);
     std::string_view answers[std::size(kQueries)];
     // A value with a macro is expanded there, then kept at its size.
-    MacroExpander macros(paths);
-    // The folder as a value lower-cased has it: copied whole into each.
-    std::string lowerDir = paths.ProgramDir;
-    LowerAscii(lowerDir);
-    const bool lonePath = macros.ExpandsLonePath();
-    constexpr std::string_view kPath = kCurrentPathMacro;
+    Expanding expanding{MacroExpander(paths), paths, paths.ProgramDir, false};
+    LowerAscii(expanding.lowerDir);
+    expanding.lonePath = expanding.macros.ExpandsLonePath();
+    EntryCatalogue::TextStore& names = catalogue.names_;
     EntryCatalogue::TextStore& texts = catalogue.texts_;
+    // Every field in turn, each with its own steps, until one has no memory.
+    const auto keepFields = [&]<std::size_t... kField>(std::index_sequence<kField...>,
+                                                        LaunchEntry& entry) {
+        return (KeepField<kFields[kField].steps>(answers[kField], kField == 0 ? names : texts,
+                                                 entry.*(kFields[kField].member), expanding) &&
+                ...);
+    };
     char section[kEntrySectionPrefix.size() + 16];
     std::memcpy(section, kEntrySectionPrefix.data(), kEntrySectionPrefix.size());
     char* const number = section + kEntrySectionPrefix.size();
@@ -419,84 +567,13 @@ void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
         keys.ReadStrings(queries, answers);
         LaunchEntry* const slot = catalogue.entries_.Extend();
         if (!slot) continue;
-        LaunchEntry& entry = *slot;
-        bool kept = true;
-        for (std::size_t f = 0; f < std::size(kFields) && kept; ++f) {
-            const Field& field = kFields[f];
-            std::string_view value = answers[f];
-            if (value.empty()) continue;
-            if (field.steps == kAsRead) {
-                kept = texts.Keep(value);
-                entry.*field.member = value;
-                continue;
-            }
-            if (field.steps & kExpand) {
-                // Most values hold no "$", or just one path macro: those are
-                // put together as they are copied.
-                const bool lower = field.steps & kLower;
-                const std::string_view dir = lower ? std::string_view(lowerDir) : paths.ProgramDir;
-                char* const room = texts.Room(value.size() + dir.size() + 1);
-                if (!room) {
-                    kept = false;
-                    break;
-                }
-                std::size_t made = 0;
-                const std::size_t sign =
-                    lower ? CopyToSign<true>(value, room) : CopyToSign<false>(value, room);
-                if (sign == std::string_view::npos) {
-                    made = value.size();
-                } else if (lonePath && value.size() - sign >= kPath.size() &&
-                           std::memcmp(value.data() + sign, kPath.data(), kPath.size()) == 0) {
-                    CopyText<false>(dir, room + sign);
-                    const std::string_view after = value.substr(sign + kPath.size());
-                    char* const rest = room + sign + dir.size();
-                    const std::size_t more =
-                        lower ? CopyToSign<true>(after, rest) : CopyToSign<false>(after, rest);
-                    if (more == std::string_view::npos) made = sign + dir.size() + after.size();
-                }
-                if (made != 0) {
-                    if ((field.steps & kFolder) && room[made - 1] != '\\') room[made++] = '\\';
-                    texts.Commit(made);
-                    entry.*field.member = std::string_view(room, made);
-                    continue;
-                }
-                // Expanded to nothing, or any other macros.
-            }
-            MacroExpander::Expansion expanded{{value, {}, {}}};
-            if (field.steps & kExpand) macros.Expand(value, expanded);
-            const std::size_t made = expanded.Size();
-            if (made == 0) continue;
-            const std::string_view& last =
-                expanded.pieces[2].empty() ? (expanded.pieces[1].empty() ? expanded.pieces[0]
-                                                                         : expanded.pieces[1])
-                                           : expanded.pieces[2];
-            const bool slash = (field.steps & kFolder) && last.back() != '\\';
-            const std::size_t size = made + (slash ? 1 : 0);
-            char* const copy = texts.Take(size);
-            if (!copy) {
-                kept = false;
-                break;
-            }
-            char* to = copy;
-            for (const std::string_view piece : expanded.pieces) {
-                if (piece.empty()) continue;
-                if (field.steps & kLower) {
-                    CopyText<true>(piece, to);
-                } else {
-                    CopyText<false>(piece, to);
-                }
-                to += piece.size();
-            }
-            if (slash) *to = '\\';
-            entry.*field.member = std::string_view(copy, size);
-        }
         // An entry without memory for its texts is left out, as one without
         // memory for itself.
-        if (!kept) {
+        if (!keepFields(std::make_index_sequence<std::size(kFields)>(), *slot)) {
             catalogue.entries_.DropLast();
             continue;
         }
-        entry.AskBeforeInstall = OwnFlag(answers[std::size(kFields)]);
+        slot->AskBeforeInstall = OwnFlag(answers[std::size(kFields)]);
     }
 }
 

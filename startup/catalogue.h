@@ -103,6 +103,9 @@ private:
 
     TextEncoding encoding_ = TextEncoding::Ansi;
     TextStore texts_;
+    // The Names apart from the other texts, where sorting reads them one
+    // after another.
+    TextStore names_;
     NothrowArray<LaunchEntry> entries_;
 };
 
