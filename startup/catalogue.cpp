@@ -492,6 +492,22 @@ template <typename Store>
     return true;
 }
 
+// Whether "$CURRENTPATH$" stands in text at `at`: two words that overlap,
+// where a call of memcmp would take longer.
+bool IsPathMacro(std::string_view text, std::size_t at) {
+    constexpr std::string_view kPath = kCurrentPathMacro;
+    static_assert(kPath.size() > 8 && kPath.size() <= 16);
+    if (text.size() - at < kPath.size()) return false;
+    const auto word = [](const char* from) {
+        std::uint64_t loaded;
+        std::memcpy(&loaded, from, sizeof loaded);
+        return loaded;
+    };
+    const char* const from = text.data() + at;
+    constexpr std::size_t kTail = kPath.size() - 8;
+    return word(from) == word(kPath.data()) && word(from + kTail) == word(kPath.data() + kTail);
+}
+
 // A field's value after its steps, kept in store; false without memory. An
 // empty value leaves the field empty.
 template <unsigned kSteps, typename Store>
@@ -511,20 +527,22 @@ bool KeepField(std::string_view value, Store& store, std::string_view& kept,
         char* const room = store.Room(value.size() + dir.size() + 1);
         if (!room) return false;
         std::size_t made = 0;
+        char last = 0;  // what the value ends in: lower-casing keeps a backslash
         const std::size_t sign = CopyToSign<kLowered>(value, room);
-        constexpr std::string_view kPath = kCurrentPathMacro;
         if (sign == std::string_view::npos) {
             made = value.size();
-        } else if (expanding.lonePath && value.size() - sign >= kPath.size() &&
-                   std::memcmp(value.data() + sign, kPath.data(), kPath.size()) == 0) {
+            last = value.back();
+        } else if (expanding.lonePath && IsPathMacro(value, sign)) {
             CopyText<false>(dir, room + sign);
-            const std::string_view after = value.substr(sign + kPath.size());
+            const std::string_view after = value.substr(sign + kCurrentPathMacro.size());
             if (CopyToSign<kLowered>(after, room + sign + dir.size()) == std::string_view::npos) {
                 made = sign + dir.size() + after.size();
+                // The expander takes the path macro only for a folder that is not empty.
+                last = after.empty() ? dir.back() : after.back();
             }
         }
         if (made == 0) return KeepExpanded(value, kSteps, store, kept, expanding);
-        if ((kSteps & kFolder) && room[made - 1] != '\\') room[made++] = '\\';
+        if ((kSteps & kFolder) && last != '\\') room[made++] = '\\';
         store.Commit(made);
         kept = std::string_view(room, made);
         return true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -207,6 +208,13 @@ std::uint64_t Load(const char* at) {
     Word word;
     std::memcpy(&word, at, sizeof word);
     return word;
+}
+
+// Whether two texts of the same size, from 8 to 16 bytes, hold the same bytes.
+bool WrittenAlike(const char* a, const char* b, std::size_t size) {
+    const std::size_t tail = size - 8;
+    return ((Load<std::uint64_t>(a) ^ Load<std::uint64_t>(b)) |
+            (Load<std::uint64_t>(a + tail) ^ Load<std::uint64_t>(b + tail))) == 0;
 }
 
 NameWords WordsOf(const char* name, std::size_t size) {
@@ -881,6 +889,51 @@ void SettingsReader::FindKeys(std::uint32_t sectionNumber, KeyQueries& queries,
     for (; place != keyCount && left != 0; ++place) search(first + place, nullptr);
 }
 
+bool SettingsReader::AnswerAsGuessed(std::uint32_t sectionNumber, const KeyQueries& queries,
+                                     std::string_view* answers) const {
+    const SectionRecord& section = sections_[sectionNumber];
+    const std::size_t keyCount = section.keyCount;
+    if (keyCount > KeyQueries::kPrepared) return false;
+    static_assert(KeyQueries::kPrepared <= 32);
+    std::uint32_t found = 0;  // bit i: query i has its key
+    const Key* const first = keys_.Data() + section.firstKey;
+    const char* const text = text_.Data();
+    const bool quoted = hasFile_;
+    const bool utf8 = encoding_ == TextEncoding::Utf8;
+    for (std::size_t place = 0; place != keyCount; ++place) {
+        const Key& key = first[place];
+        const std::uint8_t guess = queries.guesses_[place];
+        if (guess == KeyQueries::kNone || (found >> guess & 1) != 0) return false;
+        const KeyQueries::Asked& asked = queries.asked_[guess];
+        if (asked.key.size() != key.name.length) return false;
+        // A guessed name is worded.
+        const NameWords words = WordsOf(text + key.name.offset, key.name.length);
+        if (((words.words[0] ^ asked.words[0]) | (words.words[1] ^ asked.words[1]) |
+             (words.words[2] ^ asked.words[2])) != 0) {
+            return false;
+        }
+        found |= std::uint32_t(1) << guess;
+        // Answer(), with what it asks of the reader asked once.
+        if (asked.size == 0) {
+            answers[guess] = {};
+            continue;
+        }
+        std::string_view answer = asked.defaultText;
+        if (key.HasValue()) answer = std::string_view(text + key.value.offset, key.value.length);
+        if (quoted) answer = WithoutQuotes(answer);
+        answers[guess] = answer.substr(
+            0, utf8 ? Utf8PrefixOfUnits(answer, asked.size - 1) : asked.size - 1);
+    }
+    const std::size_t count = queries.Prepared();
+    const std::uint32_t all = count == 32 ? ~std::uint32_t(0) : (std::uint32_t(1) << count) - 1;
+    for (std::uint32_t missing = all & ~found; missing != 0; missing &= missing - 1) {
+        const auto i = static_cast<std::size_t>(std::countr_zero(missing));
+        const KeyQueries::Asked& asked = queries.asked_[i];
+        answers[i] = Answer(nullptr, asked.defaultText, asked.size);
+    }
+    return true;
+}
+
 inline std::string_view SettingsReader::Answer(const Key* found, std::string_view defaultText,
                                                std::size_t size) const {
     if (size == 0) return {};
@@ -936,7 +989,14 @@ SettingsReader::SectionKeys SettingsReader::SectionAfter(const SectionKeys& prev
     if (previous.reader_ == this && previous.section_ != SectionKeys::kAbsent &&
         previous.section_ + 1 < sections_.Size()) {
         const std::uint32_t next = previous.section_ + 1;
-        if (SameName(View(sections_[next].name), asked)) return SectionKeys(*this, next);
+        const std::string_view stored = View(sections_[next].name);
+        // Mostly written as asked: for a name of 8 to 16 characters, two
+        // words that overlap tell, where a call of memcmp would take longer.
+        if (stored.size() == asked.size() && stored.size() >= 8 && stored.size() <= 16 &&
+            WrittenAlike(stored.data(), asked.data(), stored.size())) {
+            return SectionKeys(*this, next);
+        }
+        if (SameName(stored, asked)) return SectionKeys(*this, next);
     }
     const std::optional<std::uint32_t> found = FindSection(asked);
     return SectionKeys(*this, found.value_or(SectionKeys::kAbsent));
@@ -976,6 +1036,17 @@ void SettingsReader::SectionKeys::ReadStrings(KeyQueries& queries,
                                               std::span<std::string_view> answers) const {
     const std::size_t count = std::min(queries.Size(), answers.size());
     const std::size_t prepared = std::min(count, queries.Prepared());
+    // Most sections of one kind list the same keys in the same order: each
+    // key then answers the query its place guesses, which is all FindKeys
+    // would find.
+    if (section_ != kAbsent && answers.size() >= queries.Prepared() &&
+        reader_->AnswerAsGuessed(section_, queries, answers.data())) {
+        for (std::size_t i = prepared; i < count; ++i) {
+            const KeyQueries::Query& query = queries.queries_[i];
+            answers[i] = ReadString(query.key, query.defaultText, query.size);
+        }
+        return;
+    }
     const Key* found[KeyQueries::kPrepared];
     if (section_ != kAbsent) {
         reader_->FindKeys(section_, queries, found);

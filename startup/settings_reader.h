@@ -222,6 +222,10 @@ private:
     const Key* FindKey(std::uint32_t section, std::string_view name) const;
     // found[i] for each prepared query: its key, as FindKey finds it.
     void FindKeys(std::uint32_t section, KeyQueries& queries, const Key** found) const;
+    // answers[i] for each prepared query when every key of the section is
+    // the one its place guesses, as FindKeys would find them; else false.
+    bool AnswerAsGuessed(std::uint32_t section, const KeyQueries& queries,
+                         std::string_view* answers) const;
     // What ReadString gives for a key found (or not) with that default, taken
     // as ReadString takes defaults.
     std::string_view Answer(const Key* found, std::string_view defaultText, std::size_t size) const;
