@@ -300,6 +300,18 @@ TEST(ListOrder, SortedByUnsignedCodesWithShorterNamesFirst) {
         // A shorter name's key goes on with code 7: above codes 1 to 6, below 8.
         {"codes around the mark", {"ab", "ab\x01", "ab\x08", "a"},
          {{"a", 3}, {"ab\x01", 1}, {"ab", 0}, {"ab\x08", 2}}},
+        // Names that differ only past their first eight bytes after what all
+        // share, some alike: the whole keys decide.
+        {"alike for eight bytes",
+         {"Package 10 beta", "Package 10 alpha", "Package 10 alpha", "Package 1",
+          "Package 10 alph", "Zeta", "Package 10 alpha!"},
+         {{"Package 1", 3}, {"Package 10 alph", 4}, {"Package 10 alpha", 1},
+          {"Package 10 alpha", 2}, {"Package 10 alpha!", 6}, {"Package 10 beta", 0},
+          {"Zeta", 5}}},
+        {"differing in several bytes",
+         {"Setup 300", "Setup 3", "Setup 21", "Setup 2", "Setup 1000", "Setup 30"},
+         {{"Setup 1000", 4}, {"Setup 2", 3}, {"Setup 21", 2}, {"Setup 3", 1}, {"Setup 30", 5},
+          {"Setup 300", 0}}},
         // The Name's own run of code 7 is where the key splits: position lost.
         {"name with five BELs", {"x", "A\a\a\a\a\aB"}, {{"A", 0}, {"x", 0}}},
     };
