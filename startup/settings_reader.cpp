@@ -4,6 +4,10 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#if defined(__SSE2__) || defined(__i386__)
+#include <cpuid.h>
+#include <emmintrin.h>
+#endif
 #include <type_traits>
 #include <unordered_set>
 
@@ -82,32 +86,130 @@ bool IsSplitting(Unit unit) {
     return c < kSplitting.size() && kSplitting[c];
 }
 
-// The first offset from `at` on that may hold a splitting unit. For bytes it
-// steps a word at a time over words with no byte below 0x20 and no '=', which
-// is most of a settings file.
+// The splitting units of a text, in order; unit by unit for UTF-16, which
+// is rare.
 template <typename Unit>
-std::size_t SkipPlain(const Unit*, std::size_t at, std::size_t) {
-    return at;
-}
+class SplittingUnits {
+public:
+    SplittingUnits(const Unit* text, std::size_t size) : text_(text), size_(size) {}
 
-template <>
-std::size_t SkipPlain(const char* text, std::size_t at, std::size_t size) {
+    // The first offset from `at` on that holds a splitting unit, or the size.
+    std::size_t Next(std::size_t at) {
+        while (at < size_ && !IsSplitting(text_[at])) ++at;
+        return at;
+    }
+
+private:
+    const Unit* text_;
+    std::size_t size_;
+};
+
+// Bytes are searched a stretch at a time, which lists the offsets of all the
+// splitting bytes in it: a settings file has about three to a line, and
+// finding them 16 bytes at once while the lines are split takes a quarter
+// of the time of looking at each line's bytes.
+constexpr std::size_t kStretch = 1024;
+
+// Lists the offsets of the splitting bytes of text[at, end) into `found` and
+// gives their number. A word at a time, over words with no byte below 0x20
+// and no '=', which is most of a settings file.
+std::size_t ListSplittingInWords(const char* text, std::size_t at, std::size_t end,
+                                 std::size_t* found) {
     using Word = std::size_t;
     constexpr Word kOnes = ~Word(0) / 255;
     constexpr Word kHighBits = kOnes * 0x80;
-    while (size - at >= sizeof(Word)) {
-        Word word;
-        std::memcpy(&word, text + at, sizeof word);
-        const Word equals = word ^ (kOnes * '=');
-        // (word - n in each byte) & ~word has a high bit set when some byte
-        // is below n (n at most 0x80); n = 1 finds a zero byte.
-        const Word below20 = (word - kOnes * 0x20) & ~word;
-        const Word isEquals = (equals - kOnes) & ~equals;
-        if (((below20 | isEquals) & kHighBits) != 0) break;
-        at += sizeof(Word);
+    std::size_t count = 0;
+    while (at < end) {
+        if (end - at >= sizeof(Word)) {
+            Word word;
+            std::memcpy(&word, text + at, sizeof word);
+            const Word equals = word ^ (kOnes * '=');
+            // (word - n in each byte) & ~word has a high bit set when some
+            // byte is below n (n at most 0x80); n = 1 finds a zero byte.
+            const Word below20 = (word - kOnes * 0x20) & ~word;
+            const Word isEquals = (equals - kOnes) & ~equals;
+            if (((below20 | isEquals) & kHighBits) == 0) {
+                at += sizeof(Word);
+                continue;
+            }
+        }
+        const std::size_t stop = std::min(end, at + sizeof(Word));
+        for (; at < stop; ++at) {
+            if (kSplitting[CodeOf(text[at])]) found[count++] = at;
+        }
     }
-    return at;
+    return count;
 }
+
+#if defined(__SSE2__) || defined(__i386__)
+// Processors before the Pentium 4 lack it, and Windows XP runs on them: the
+// 32-bit build asks the processor first.
+#define LAUNCHER_SPLIT_WITH_SSE2 1
+
+__attribute__((target("sse2"))) std::size_t ListSplittingWithSse2(const char* text,
+                                                                   std::size_t at,
+                                                                   std::size_t end,
+                                                                   std::size_t* found) {
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i equals = _mm_set1_epi8('=');
+    const __m128i zero = _mm_setzero_si128();
+    std::size_t count = 0;
+    for (; end - at >= 16; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+        const __m128i splitting =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)),
+                         _mm_or_si128(_mm_cmpeq_epi8(block, equals), _mm_cmpeq_epi8(block, zero)));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(splitting));
+        while (mask != 0) {
+            found[count++] = at + static_cast<unsigned>(__builtin_ctz(mask));
+            mask &= mask - 1;
+        }
+    }
+    return count + ListSplittingInWords(text, at, end, found + count);
+}
+
+bool HasSse2() {
+#if defined(__SSE2__)
+    return true;
+#else
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (edx & bit_SSE2) != 0;
+#endif
+}
+#endif
+
+template <>
+class SplittingUnits<char> {
+public:
+    SplittingUnits(const char* text, std::size_t size) : text_(text), size_(size) {
+#ifdef LAUNCHER_SPLIT_WITH_SSE2
+        if (HasSse2()) list_ = &ListSplittingWithSse2;
+#endif
+    }
+
+    std::size_t Next(std::size_t at) {
+        for (;;) {
+            while (read_ < count_ && found_[read_] < at) ++read_;
+            if (read_ < count_) return found_[read_];
+            if (listed_ >= size_) return size_;
+            const std::size_t end = listed_ + std::min(kStretch, size_ - listed_);
+            count_ = list_(text_, listed_, end, found_);
+            read_ = 0;
+            listed_ = end;
+        }
+    }
+
+private:
+    const char* text_;
+    std::size_t size_;
+    std::size_t (*list_)(const char*, std::size_t, std::size_t, std::size_t*) =
+        &ListSplittingInWords;
+    std::size_t listed_ = 0;  // text_[0, listed_) is listed
+    std::size_t found_[kStretch];
+    std::size_t count_ = 0;
+    std::size_t read_ = 0;
+};
 
 // Calls visit(const Line&) for every line that is not blank, until it returns
 // false. One pass over each line finds its end, its first '=' and the first
@@ -115,6 +217,7 @@ std::size_t SkipPlain(const char* text, std::size_t at, std::size_t size) {
 template <typename Unit, typename Visit>
 void ForEachLine(const Unit* text, std::size_t size, Visit&& visit) {
     constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    SplittingUnits<Unit> splitting(text, size);
     std::size_t next = 0;
     while (next < size) {
         std::size_t end = next;
@@ -122,10 +225,9 @@ void ForEachLine(const Unit* text, std::size_t size, Visit&& visit) {
         std::size_t nulInName = kNone;
         std::size_t nulInValue = kNone;
         for (;; ++end) {
-            end = SkipPlain(text, end, size);
+            end = splitting.Next(end);
             if (end >= size) break;
             const Unit unit = text[end];
-            if (!IsSplitting(unit)) continue;
             if (IsLineEnd(unit)) break;
             if (unit == Unit('=')) {
                 if (equals == kNone) equals = end;
@@ -514,26 +616,30 @@ SettingsReader SettingsReader::FromBytesKeepingUnicode(std::string_view bytes) {
     return Load(bytes, nullptr, nullptr);
 }
 
-SettingsReader SettingsReader::FromBufferKeepingUnicode(std::unique_ptr<char[]> bytes,
+SettingsReader SettingsReader::FromBufferKeepingUnicode(ArrayBuffer<char> bytes,
                                                         std::size_t size) {
     const std::string_view view(bytes.get(), bytes ? size : 0);
     return Load(view, std::move(bytes), nullptr);
 }
 
-bool SettingsReader::Keep(std::string_view bytes, std::unique_ptr<char[]> owned) {
+bool SettingsReader::Keep(std::string_view bytes, ArrayBuffer<char> owned) {
     // Nothing is stored yet (the unnamed section's name is empty), so the
     // text itself can become the store; spans are 32 bits.
     if (bytes.size() > std::numeric_limits<std::uint32_t>::max()) return false;
     if (owned) {
-        // bytes lie within owned, after a byte order mark if it has one.
-        if (bytes.data() != owned.get()) std::memmove(owned.get(), bytes.data(), bytes.size());
+        // bytes lie within owned, after a byte order mark if it has one;
+        // memory that is only read cannot lose its mark.
+        if (bytes.data() != owned.get()) {
+            if (owned.get_deleter().release) return text_.Append(bytes.data(), bytes.size());
+            std::memmove(owned.get(), bytes.data(), bytes.size());
+        }
         text_.Adopt(std::move(owned), bytes.size());
         return true;
     }
     return text_.Append(bytes.data(), bytes.size());
 }
 
-SettingsReader SettingsReader::Load(std::string_view bytes, std::unique_ptr<char[]> owned,
+SettingsReader SettingsReader::Load(std::string_view bytes, ArrayBuffer<char> owned,
                                     WideToAnsi toAnsi) {
     SettingsReader reader;
     reader.hasFile_ = true;
