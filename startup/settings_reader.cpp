@@ -86,57 +86,26 @@ bool IsSplitting(Unit unit) {
     return c < kSplitting.size() && kSplitting[c];
 }
 
-// The splitting units of a text, in order; unit by unit for UTF-16, which
-// is rare.
-template <typename Unit>
-class SplittingUnits {
-public:
-    SplittingUnits(const Unit* text, std::size_t size) : text_(text), size_(size) {}
-
-    // The first offset from `at` on that holds a splitting unit, or the size.
-    std::size_t Next(std::size_t at) {
-        while (at < size_ && !IsSplitting(text_[at])) ++at;
-        return at;
-    }
-
-private:
-    const Unit* text_;
-    std::size_t size_;
-};
-
-// Bytes are searched a stretch at a time, which lists the offsets of all the
-// splitting bytes in it: a settings file has about three to a line, and
-// finding them 16 bytes at once while the lines are split takes a quarter
-// of the time of looking at each line's bytes.
+// A stretch of the text at a time, the splitting units are listed first (16
+// bytes at once), and the lines split from their offsets alone: a settings
+// file has about three to a line. 2.8 MB of entries split in 1.3 ms so,
+// against 2.1 ms looking at each line's bytes a word at a time.
 constexpr std::size_t kStretch = 1024;
 
-// Lists the offsets of the splitting bytes of text[at, end) into `found` and
-// gives their number. A word at a time, over words with no byte below 0x20
-// and no '=', which is most of a settings file.
-std::size_t ListSplittingInWords(const char* text, std::size_t at, std::size_t end,
-                                 std::size_t* found) {
-    using Word = std::size_t;
-    constexpr Word kOnes = ~Word(0) / 255;
-    constexpr Word kHighBits = kOnes * 0x80;
+// Lists into `found` the offsets of the splitting units of text[at, end),
+// in order, and gives their number.
+template <typename Unit>
+using ListSplitting = std::size_t (*)(const Unit* text, std::size_t at, std::size_t end,
+                                      std::size_t* found);
+
+// Unit by unit: for UTF-16, which is rare, and bytes on a processor without
+// SSE2.
+template <typename Unit>
+std::size_t ListSplittingUnits(const Unit* text, std::size_t at, std::size_t end,
+                               std::size_t* found) {
     std::size_t count = 0;
-    while (at < end) {
-        if (end - at >= sizeof(Word)) {
-            Word word;
-            std::memcpy(&word, text + at, sizeof word);
-            const Word equals = word ^ (kOnes * '=');
-            // (word - n in each byte) & ~word has a high bit set when some
-            // byte is below n (n at most 0x80); n = 1 finds a zero byte.
-            const Word below20 = (word - kOnes * 0x20) & ~word;
-            const Word isEquals = (equals - kOnes) & ~equals;
-            if (((below20 | isEquals) & kHighBits) == 0) {
-                at += sizeof(Word);
-                continue;
-            }
-        }
-        const std::size_t stop = std::min(end, at + sizeof(Word));
-        for (; at < stop; ++at) {
-            if (kSplitting[CodeOf(text[at])]) found[count++] = at;
-        }
+    for (; at < end; ++at) {
+        if (IsSplitting(text[at])) found[count++] = at;
     }
     return count;
 }
@@ -166,7 +135,7 @@ __attribute__((target("sse2"))) std::size_t ListSplittingWithSse2(const char* te
             mask &= mask - 1;
         }
     }
-    return count + ListSplittingInWords(text, at, end, found + count);
+    return count + ListSplittingUnits(text, at, end, found + count);
 }
 
 bool HasSse2() {
@@ -179,69 +148,33 @@ bool HasSse2() {
 }
 #endif
 
-template <>
-class SplittingUnits<char> {
-public:
-    SplittingUnits(const char* text, std::size_t size) : text_(text), size_(size) {
+template <typename Unit>
+ListSplitting<Unit> SplittingLister(const Unit*) {
+    return &ListSplittingUnits<Unit>;
+}
+
+ListSplitting<char> SplittingLister(const char*) {
 #ifdef LAUNCHER_SPLIT_WITH_SSE2
-        if (HasSse2()) list_ = &ListSplittingWithSse2;
+    if (HasSse2()) return &ListSplittingWithSse2;
 #endif
-    }
-
-    std::size_t Next(std::size_t at) {
-        for (;;) {
-            while (read_ < count_ && found_[read_] < at) ++read_;
-            if (read_ < count_) return found_[read_];
-            if (listed_ >= size_) return size_;
-            const std::size_t end = listed_ + std::min(kStretch, size_ - listed_);
-            count_ = list_(text_, listed_, end, found_);
-            read_ = 0;
-            listed_ = end;
-        }
-    }
-
-private:
-    const char* text_;
-    std::size_t size_;
-    std::size_t (*list_)(const char*, std::size_t, std::size_t, std::size_t*) =
-        &ListSplittingInWords;
-    std::size_t listed_ = 0;  // text_[0, listed_) is listed
-    std::size_t found_[kStretch];
-    std::size_t count_ = 0;
-    std::size_t read_ = 0;
-};
+    return &ListSplittingUnits<char>;
+}
 
 // Calls visit(const Line&) for every line that is not blank, until it returns
-// false. One pass over each line finds its end, its first '=' and the first
-// NUL on either side of it: a NUL is no blank, so trimming keeps it.
+// false. The splitting units alone find each line's end, its first '=' and
+// the first NUL on either side of it: a NUL is no blank, so trimming keeps
+// it. A run of line ends leaves empty lines between them, which are skipped.
 template <typename Unit, typename Visit>
 void ForEachLine(const Unit* text, std::size_t size, Visit&& visit) {
     constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
-    SplittingUnits<Unit> splitting(text, size);
-    std::size_t next = 0;
-    while (next < size) {
-        std::size_t end = next;
-        std::size_t equals = kNone;
-        std::size_t nulInName = kNone;
-        std::size_t nulInValue = kNone;
-        for (;; ++end) {
-            end = splitting.Next(end);
-            if (end >= size) break;
-            const Unit unit = text[end];
-            if (IsLineEnd(unit)) break;
-            if (unit == Unit('=')) {
-                if (equals == kNone) equals = end;
-            } else if (equals == kNone) {
-                nulInName = std::min(nulInName, end);
-            } else {
-                nulInValue = std::min(nulInValue, end);
-            }
-        }
-        const Range line = Trim(text, Range{next, end});
-        next = end;
-        while (next < size && IsLineEnd(text[next])) ++next;
-        if (line.begin == line.end) continue;
-
+    std::size_t begin = 0;  // of the line
+    std::size_t equals = kNone;
+    std::size_t nulInName = kNone;
+    std::size_t nulInValue = kNone;
+    // False when visit was.
+    auto lineEndsAt = [&](std::size_t end) {
+        const Range line = Trim(text, Range{begin, end});
+        if (line.begin == line.end) return true;
         Line parsed;
         if (text[line.begin] == Unit('[')) {
             std::size_t close = line.end - 1;
@@ -249,8 +182,7 @@ void ForEachLine(const Unit* text, std::size_t size, Visit&& visit) {
             if (close > line.begin) {
                 parsed.isSection = true;
                 parsed.name = CutAtNul(text, Trim(text, Range{line.begin + 1, close}));
-                if (!visit(parsed)) return;
-                continue;
+                return visit(parsed);
             }
             // Without a ']' it is a key line like any other.
         }
@@ -263,7 +195,29 @@ void ForEachLine(const Unit* text, std::size_t size, Visit&& visit) {
             parsed.name = line;
         }
         parsed.name.end = std::min(parsed.name.end, nulInName);
-        if (!visit(parsed)) return;
+        return visit(parsed);
+    };
+    const ListSplitting<Unit> list = SplittingLister(text);
+    std::size_t found[kStretch + 1];
+    for (std::size_t at = 0; at < size; at += kStretch) {
+        const std::size_t stretchEnd = at + std::min(kStretch, size - at);
+        std::size_t count = list(text, at, stretchEnd, found);
+        if (stretchEnd == size) found[count++] = size;  // the last line needs no line end
+        for (std::size_t n = 0; n < count; ++n) {
+            const std::size_t end = found[n];
+            const Unit unit = end < size ? text[end] : Unit('\n');
+            if (IsLineEnd(unit)) {
+                if (end != begin && !lineEndsAt(end)) return;
+                begin = end + 1;
+                equals = nulInName = nulInValue = kNone;
+            } else if (unit == Unit('=')) {
+                if (equals == kNone) equals = end;
+            } else if (equals == kNone) {
+                nulInName = std::min(nulInName, end);
+            } else {
+                nulInValue = std::min(nulInValue, end);
+            }
+        }
     }
 }
 
