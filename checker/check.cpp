@@ -31,6 +31,27 @@ std::string_view KeyNamed(std::span<const Key> keys, std::string_view name) {
     return name;
 }
 
+// What the launcher asks of a settings file: the options and the entries it
+// can read, each by the names of its keys. The checker reads the file within
+// this scope, so that lines the launcher never reads cost it no memory.
+bool LauncherReadsSection(std::string_view name) {
+    if (EqualsIgnoringAsciiCase(name, kOptionsSection)) return true;
+    const std::int32_t number = ReadEntryName(name).number;
+    return number >= 1 && number <= kMaxEntries;
+}
+
+template <typename Key>
+bool IsKeyOf(std::span<const Key> keys, std::string_view name) {
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](const Key& key) { return EqualsIgnoringAsciiCase(key.name, name); });
+}
+
+bool LauncherReadsKey(std::string_view name) {
+    return IsKeyOf(OptionKeys(), name) || IsKeyOf(EntryKeys(), name);
+}
+
+constexpr NameScope kLauncherScope{&LauncherReadsSection, &LauncherReadsKey};
+
 }  // namespace
 
 std::string_view OptionName(std::string_view name) { return KeyNamed(OptionKeys(), name); }
@@ -64,7 +85,7 @@ CheckResult Checker::Run() {
         std::unique_ptr<char[]> copy(new char[std::max<std::size_t>(size, 1)]);
         std::memcpy(copy.get(), bytes->data(), size);
         bytes.reset();
-        reader_ = SettingsReader::FromBufferKeepingUnicode(std::move(copy), size);
+        reader_ = SettingsReader::FromBufferKeepingUnicode(std::move(copy), size, &kLauncherScope);
         files_.NamesFrom(reader_.Encoding());
         options_ = LoadOptions(reader_, paths_);
         IndexSections();
@@ -202,7 +223,7 @@ void Checker::ListLines(std::string_view bytes) {
         });
         return (isKnown && line.counts) || problem();
     };
-    lines_ = SettingsReader::ListLinesKeepingUnicode(bytes, keep);
+    lines_ = SettingsReader::ListLinesKeepingUnicode(bytes, keep, &kLauncherScope);
 }
 
 // An author who means a problem (a sample's missing installer, to show the

@@ -348,13 +348,102 @@ private:
     std::size_t number_ = 1;
 };
 
+// The section names a byte text has shown so far, each kept as the offset
+// where its first header's name starts: a file of many short headers costs
+// four bytes a slot beside itself, not a copy of every name.
+class SeenSections {
+public:
+    explicit SeenSections(const char* text, std::size_t size) : text_(text), size_(size) {}
+
+    // True for the first of its name. A name is the range ForEachLine gives
+    // for a header, non-empty: the empty one is the unnamed section's.
+    bool Insert(Range name) {
+        if ((count_ + 1) * 2 > capacity_ && !Grow()) return false;
+        const std::string_view asked(text_ + name.begin, name.end - name.begin);
+        std::uint32_t* slot = Find(HashName(kSeed, asked), asked);
+        if (*slot != 0) return false;
+        *slot = static_cast<std::uint32_t>(name.begin) + 1;
+        ++count_;
+        return true;
+    }
+
+private:
+    static constexpr std::uint32_t kSeed = 2166136261u;
+
+    // The name of the header whose name starts at `begin`, found again as
+    // ForEachLine finds it: up to the line's last ']', trimmed, cut at a NUL.
+    std::string_view NameAt(std::size_t begin) const {
+        std::size_t end = begin;
+        while (end < size_ && !IsLineEnd(text_[end])) ++end;
+        std::size_t close = end;
+        while (close > begin && text_[close - 1] != ']') --close;
+        const Range name = CutAtNul(text_, Trim(text_, Range{begin, close - 1}));
+        return std::string_view(text_ + name.begin, name.end - name.begin);
+    }
+
+    std::uint32_t* Find(std::uint32_t hash, std::string_view name) {
+        const std::size_t mask = capacity_ - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            if (slots_[at] == 0 || SameName(NameAt(slots_[at] - 1), name)) return &slots_[at];
+        }
+    }
+
+    // Without memory for more, every later name reads as a repeat.
+    bool Grow() {
+        if (size_ > std::numeric_limits<std::uint32_t>::max() - 1) return false;
+        const std::size_t capacity = capacity_ == 0 ? 64 : capacity_ * 2;
+        std::unique_ptr<std::uint32_t[]> old = std::move(slots_);
+        const std::size_t oldCapacity = capacity_;
+        slots_.reset(new (std::nothrow) std::uint32_t[capacity]());
+        if (!slots_) {
+            slots_ = std::move(old);
+            return false;
+        }
+        capacity_ = capacity;
+        for (std::size_t n = 0; n < oldCapacity; ++n) {
+            if (old[n] == 0) continue;
+            const std::string_view name = NameAt(old[n] - 1);
+            *Find(HashName(kSeed, name), name) = old[n];
+        }
+        return true;
+    }
+
+    const char* text_;
+    std::size_t size_;
+    std::unique_ptr<std::uint32_t[]> slots_;
+    std::size_t capacity_ = 0;  // a power of two, or 0
+    std::size_t count_ = 0;
+};
+
+// The wide text's names are compared as the reader compares them: after
+// their conversion, which may make two names one.
+class SeenConvertedSections {
+public:
+    bool Insert(const std::string& name) {
+        std::string folded = name;
+        LowerAscii(folded);
+        return seen_.insert(std::move(folded)).second;
+    }
+
+private:
+    std::unordered_set<std::string> seen_;
+};
+
 // The same first-of-each-name rule as the Builder's, on names folded to
 // lower case: the unnamed section is there before any line.
 template <typename Unit, typename ToText>
 void ListLinesOf(const Unit* text, std::size_t size, ToText toText,
-                 const SettingsReader::LineFilter& keep, std::vector<SettingsLine>& lines) {
+                 const SettingsReader::LineFilter& keep, const NameScope* scope,
+                 std::vector<SettingsLine>& lines) {
     LineCounter<Unit> counter(text);
-    std::unordered_set<std::string> sections{std::string()};
+    std::conditional_t<std::is_same_v<Unit, char>, SeenSections, SeenConvertedSections> sections =
+        [&] {
+            if constexpr (std::is_same_v<Unit, char>) {
+                return SeenSections(text, size);
+            } else {
+                return SeenConvertedSections();
+            }
+        }();
     std::unordered_set<std::string> keys;
     bool sectionCounts = true;
     ForEachLine(text, size, [&](const Line& line) {
@@ -364,14 +453,25 @@ void ListLinesOf(const Unit* text, std::size_t size, ToText toText,
         listed.name = toText(line.name);
         listed.hasEquals = line.hasEquals;
         listed.value = toText(line.value);
-        std::string folded = listed.name;
-        LowerAscii(folded);
+        const auto firstOf = [&](std::unordered_set<std::string>& seen) {
+            std::string folded = listed.name;
+            LowerAscii(folded);
+            return seen.insert(std::move(folded)).second;
+        };
         if (line.isSection) {
-            sectionCounts = sections.insert(std::move(folded)).second;
+            if (listed.name.empty()) {
+                sectionCounts = false;
+            } else if constexpr (std::is_same_v<Unit, char>) {
+                sectionCounts = sections.Insert(line.name);
+            } else {
+                sectionCounts = sections.Insert(listed.name);
+            }
             keys.clear();
             listed.counts = sectionCounts;
+        } else if (scope && !scope->key(listed.name)) {
+            listed.counts = sectionCounts;
         } else {
-            listed.counts = keys.insert(std::move(folded)).second && sectionCounts;
+            listed.counts = firstOf(keys) && sectionCounts;
         }
         if (!keep || keep(listed)) lines.push_back(std::move(listed));
         return true;
@@ -415,10 +515,10 @@ std::optional<ByteText> KeepingUnicode(std::string_view file) {
 
 class SettingsReader::Builder {
 public:
-    explicit Builder(SettingsReader& reader) : reader_(reader) {}
+    Builder(SettingsReader& reader, const NameScope* scope) : reader_(reader), scope_(scope) {}
 
     // Lines before the first section header belong to an unnamed section.
-    // Being first, it also hides every later section written [].
+    // Being first, it also hides every later section written [], in any scope.
     bool Start() { return AddSection({}, {0, 0}); }
 
     // The names and values of a text in one byte encoding (ANSI or UTF-8)
@@ -426,7 +526,7 @@ public:
     void ParseText() {
         const char* text = reader_.text_.Data();
         const std::size_t size = reader_.text_.Size();
-        reader_.keys_.Reserve(LikelyKeys(size));
+        if (!scope_) reader_.keys_.Reserve(LikelyKeys(size));
         ForEachLine(text, size, [&](const Line& line) {
             if (line.isSection) {
                 const Span name = ToSpan(line.name);
@@ -490,6 +590,10 @@ private:
 
     // The later sections of a name are skipped, not merged.
     bool AddSection(std::string_view name, Span nameSpan) {
+        if (scope_ && reader_.sections_.Size() != 0 && !scope_->section(name)) {
+            active_ = false;
+            return true;
+        }
         if (!MakeRoom()) return false;
         Index& index = reader_.sectionIndex_;
         const std::uint32_t hash = HashName(kSectionSeed, name);
@@ -512,6 +616,9 @@ private:
     }
 
     bool AddKey(Span name, bool hasEquals, Span value) {
+        if (scope_ && (!scope_->key(reader_.View(name)) || InSection(reader_.View(name)))) {
+            return true;
+        }
         if (reader_.keys_.Size() >= std::numeric_limits<std::uint32_t>::max() - 1) return false;
         // An empty value may sit anywhere, even at the offset that means none.
         if (!hasEquals) {
@@ -531,6 +638,15 @@ private:
         if (!reader_.text_.Append(piece.data(), piece.size())) return false;
         span = {static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(piece.size())};
         return true;
+    }
+
+    // Searched through: in a scope a section holds each of its few names once.
+    bool InSection(std::string_view name) {
+        const SectionRecord& section = reader_.sections_.Last();
+        for (std::uint32_t k = section.firstKey; k < section.firstKey + section.keyCount; ++k) {
+            if (SameName(reader_.View(reader_.keys_[k].name), name)) return true;
+        }
+        return false;
     }
 
     // Keeps the section table at most half full for one more section.
@@ -553,6 +669,7 @@ private:
     }
 
     SettingsReader& reader_;
+    const NameScope* scope_;
     bool active_ = true;
 };
 
@@ -571,9 +688,10 @@ SettingsReader SettingsReader::FromBytesKeepingUnicode(std::string_view bytes) {
 }
 
 SettingsReader SettingsReader::FromBufferKeepingUnicode(ArrayBuffer<char> bytes,
-                                                        std::size_t size) {
+                                                        std::size_t size,
+                                                        const NameScope* scope) {
     const std::string_view view(bytes.get(), bytes ? size : 0);
-    return Load(view, std::move(bytes), nullptr);
+    return Load(view, std::move(bytes), nullptr, scope);
 }
 
 bool SettingsReader::Keep(std::string_view bytes, ArrayBuffer<char> owned) {
@@ -594,10 +712,10 @@ bool SettingsReader::Keep(std::string_view bytes, ArrayBuffer<char> owned) {
 }
 
 SettingsReader SettingsReader::Load(std::string_view bytes, ArrayBuffer<char> owned,
-                                    WideToAnsi toAnsi) {
+                                    WideToAnsi toAnsi, const NameScope* scope) {
     SettingsReader reader;
     reader.hasFile_ = true;
-    Builder builder(reader);
+    Builder builder(reader, scope);
     if (!builder.Start()) return reader;
 
     if (toAnsi) {
@@ -630,7 +748,7 @@ std::vector<SettingsLine> SettingsReader::ListLines(std::string_view bytes, Wide
         const char16_t* units = wide.units.get();
         ListLinesOf(units, wide.size, [&](Range r) {
             return toAnsi(std::u16string_view(units + r.begin, r.end - r.begin));
-        }, keep, lines);
+        }, keep, nullptr, lines);
     };
     const MarkedText marked = SplitByteOrderMark(bytes);
     if (marked.mark != ByteOrderMark::None) {
@@ -639,20 +757,21 @@ std::vector<SettingsLine> SettingsReader::ListLines(std::string_view bytes, Wide
         const char* text = bytes.data();
         ListLinesOf(text, bytes.size(), [&](Range r) {
             return std::string(text + r.begin, r.end - r.begin);
-        }, keep, lines);
+        }, keep, nullptr, lines);
     }
     return lines;
 }
 
 std::vector<SettingsLine> SettingsReader::ListLinesKeepingUnicode(std::string_view bytes,
-                                                                  const LineFilter& keep) {
+                                                                  const LineFilter& keep,
+                                                                  const NameScope* scope) {
     std::vector<SettingsLine> lines;
     const std::optional<ByteText> text = KeepingUnicode(bytes);
     if (!text) return lines;
     const char* start = text->bytes.data();
     ListLinesOf(start, text->bytes.size(), [&](Range r) {
         return std::string(start + r.begin, r.end - r.begin);
-    }, keep, lines);
+    }, keep, scope, lines);
     return lines;
 }
 

@@ -39,6 +39,17 @@ struct SettingsLine {
     bool counts = false;
 };
 
+// The names a caller will ask about, when it knows them all ahead. Sections
+// and keys outside it are not kept, nor a key that a section repeats, so that
+// lines the caller never asks about cost it no memory; the answers for the
+// names inside are those of the whole file. Names come trimmed and cut, as
+// the queries see them, and each test answers alike for names that differ
+// only in ASCII case.
+struct NameScope {
+    bool (*section)(std::string_view name);
+    bool (*key)(std::string_view name);
+};
+
 class SettingsReader {
 public:
     // Turns UTF-16 text (a name or a value of a file with a byte order mark)
@@ -63,7 +74,8 @@ public:
     // The buffer may be memory the reader must not write (a file mapped into
     // memory, given with its release function): the reader then reads the
     // text where it lies, or copies it and releases the buffer at once.
-    static SettingsReader FromBufferKeepingUnicode(ArrayBuffer<char> bytes, std::size_t size);
+    static SettingsReader FromBufferKeepingUnicode(ArrayBuffer<char> bytes, std::size_t size,
+                                                   const NameScope* scope = nullptr);
     // What the answers are in. Defaults come back as they were given, so a
     // caller gives them in this encoding (ASCII is both).
     TextEncoding Encoding() const { return encoding_; }
@@ -75,9 +87,12 @@ public:
     static std::vector<SettingsLine> ListLines(std::string_view bytes, WideToAnsi toAnsi = nullptr,
                                                const LineFilter& keep = {});
     // The same, decoded as FromBytesKeepingUnicode decodes: names and values
-    // in the encoding DetectEncoding gives (UTF-8 for any Unicode file).
+    // in the encoding DetectEncoding gives (UTF-8 for any Unicode file). With
+    // a scope, a key outside it counts wherever its section counts: only the
+    // keys inside are looked for again.
     static std::vector<SettingsLine> ListLinesKeepingUnicode(std::string_view bytes,
-                                                             const LineFilter& keep = {});
+                                                             const LineFilter& keep = {},
+                                                             const NameScope* scope = nullptr);
 
     // What GetPrivateProfileStringA would copy into a buffer of `size` bytes
     // (at most size - 1 characters; size 0 gives "").
@@ -144,7 +159,7 @@ private:
     // owned, when not null, holds bytes and may be kept; without toAnsi a
     // file in Unicode stays Unicode.
     static SettingsReader Load(std::string_view bytes, ArrayBuffer<char> owned,
-                               WideToAnsi toAnsi);
+                               WideToAnsi toAnsi, const NameScope* scope = nullptr);
     // The text becomes the store of names and values.
     bool Keep(std::string_view bytes, ArrayBuffer<char> owned);
 

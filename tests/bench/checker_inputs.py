@@ -5,6 +5,8 @@
 makes FOLDER/entries50, entries100 (a settings file of 50 and 100 MB:
 [Options], then entry sections with their keys, as a large collection has),
 FOLDER/lines50 (50 MB of short unknown keys, the most lines for the size),
+FOLDER/names50 and sections50 (50 MB of short keys, or of short section
+headers, each name written once: the most names to tell apart),
 FOLDER/longkey (one unknown key whose name is 1 MB long) and
 FOLDER/bigtext (an InstallTxt of 300 MB)."""
 import os
@@ -42,6 +44,26 @@ def write_lines(folder, size):
         f.write(line * (size // len(line)))
 
 
+def short_names(count, width=5):
+    """Distinct lower-case names of the same width, in counting order."""
+    letters = "abcdefghijklmnopqrstuvwxyz"
+    for n in range(count):
+        name = []
+        for _ in range(width):
+            n, digit = divmod(n, 26)
+            name.append(letters[digit])
+        yield "".join(name)
+
+
+def write_names(folder, size, header):
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "launcher.ini"), "w", newline="") as f:
+        f.write("[Options]\r\n")
+        line = len("[aaaaa]\n" if header else "aaaaa\n")
+        pattern = "[{}]\n" if header else "{}\n"
+        f.write("".join(pattern.format(name) for name in short_names(size // line)))
+
+
 def write_long_key(folder):
     os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, "launcher.ini"), "w", newline="") as f:
@@ -64,6 +86,8 @@ def main():
     write_entries(os.path.join(root, "entries50"), 50 * MB)
     write_entries(os.path.join(root, "entries100"), 100 * MB)
     write_lines(os.path.join(root, "lines50"), 50 * MB)
+    write_names(os.path.join(root, "names50"), 50 * MB, header=False)
+    write_names(os.path.join(root, "sections50"), 50 * MB, header=True)
     write_long_key(os.path.join(root, "longkey"))
     write_big_text(os.path.join(root, "bigtext"), 300 * MB)
 

@@ -2,8 +2,10 @@
 // rest is the file. Answers never exceed the buffer, GetInt reads what
 // GetString of size 30 gives, and the lookup agrees with the listed lines.
 // Kept Unicode, a file in ANSI answers as before, and one in Unicode answers
-// whole UTF-8 characters, as many as fit in the buffer's UTF-16 units.
+// whole UTF-8 characters, as many as fit in the buffer's UTF-16 units. Kept
+// within a scope of names, it answers those names as it does whole.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,6 +130,38 @@ void CompareKeptUnicode(const launcher::SettingsReader& ansi, std::string_view f
     }
 }
 
+// A scope the asked names may fall in or out of; both tests give the same
+// answer for names that differ only in case.
+bool EvenLength(std::string_view name) { return name.size() % 2 == 0; }
+constexpr launcher::NameScope kEvenScope{&EvenLength, &EvenLength};
+
+// Kept within a scope, the file answers the names inside as it does whole,
+// and lists the same lines, the keys inside marked alike.
+void CompareScoped(std::string_view file, std::string_view section, std::string_view key,
+                   std::string_view defaultText, std::size_t size) {
+    const launcher::SettingsReader whole = launcher::SettingsReader::FromBytesKeepingUnicode(file);
+    std::unique_ptr<char[]> bytes(new char[file.size() + 1]);
+    file.copy(bytes.get(), file.size());
+    const launcher::SettingsReader scoped = launcher::SettingsReader::FromBufferKeepingUnicode(
+        std::move(bytes), file.size(), &kEvenScope);
+    if (EvenLength(AsAsked(section)) && EvenLength(AsAsked(key))) {
+        FUZZ_CHECK(scoped.GetString(section, key, defaultText, size) ==
+                   whole.GetString(section, key, defaultText, size));
+        FUZZ_CHECK(scoped.GetInt(section, key, -7) == whole.GetInt(section, key, -7));
+    }
+    const auto all = launcher::SettingsReader::ListLinesKeepingUnicode(file);
+    const auto listed = launcher::SettingsReader::ListLinesKeepingUnicode(file, {}, &kEvenScope);
+    FUZZ_CHECK(all.size() == listed.size());
+    bool sectionCounts = true;
+    for (std::size_t n = 0; n < all.size() && n < listed.size(); ++n) {
+        FUZZ_CHECK(listed[n].number == all[n].number && listed[n].name == all[n].name &&
+                   listed[n].value == all[n].value);
+        if (all[n].isSection) sectionCounts = all[n].counts;
+        const bool inside = all[n].isSection || EvenLength(all[n].name);
+        FUZZ_CHECK(listed[n].counts == (inside ? all[n].counts : sectionCounts));
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -144,6 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CompareWithListedLines(reader, file, section, key, defaultText, bufferSize);
     Query(reader, section, key, defaultText, 100000);
     CompareKeptUnicode(reader, file, section, key, defaultText, bufferSize);
+    CompareScoped(file, section, key, defaultText, bufferSize);
     Query(launcher::SettingsReader(), section, key, defaultText, bufferSize);
     return 0;
 }

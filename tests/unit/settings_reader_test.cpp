@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "startup/text.h"
+
 namespace launcher {
 namespace {
 
@@ -518,6 +520,22 @@ TEST(SettingsReaderListLines, MarksWhatNoQueryCanReach) {
     EXPECT_EQ(reader.GetString("Entry1", "Name", "D", 100), "x ");
 }
 
+// Enough sections for the record of names seen to grow several times, each
+// written again later in other case, or with a NUL and blanks after it.
+TEST(SettingsReaderListLines, MarksTheRepeatsOfManySections) {
+    std::string file;
+    for (int n = 0; n < 300; ++n) file += "[Sec" + std::to_string(n) + "]\r\nk=1\r\n";
+    for (int n = 299; n >= 0; --n) {
+        file += (n % 2 ? "[ sEC" : "[SEC") + std::to_string(n) + (n % 3 ? "]\r\n" : "\0x ] ]\r\n"s);
+    }
+    file += "[Sec300]\r\n";
+    const std::vector<SettingsLine> lines = SettingsReader::ListLines(file);
+    ASSERT_EQ(lines.size(), 901u);
+    for (std::size_t n = 0; n < 600; n += 2) EXPECT_TRUE(lines[n].counts) << lines[n].name;
+    for (std::size_t n = 600; n < 900; ++n) EXPECT_FALSE(lines[n].counts) << lines[n].name;
+    EXPECT_TRUE(lines[900].counts);
+}
+
 TEST(SettingsReaderListLines, NumbersTheDecodedTextOfUnicodeFiles) {
     const std::string utf16 = "\xff\xfe[\0S\0]\0\r\0\n\0\r\0\n\0k\0=\0\xe9\0"s;
     ExpectListed(utf16, {{1, true, "S", false, "", true}, {3, false, "k", true, "\xe9", true}});
@@ -672,6 +690,70 @@ TEST(SettingsReaderKeepingUnicode, ReadsIntegersOfUnicodeFiles) {
     EXPECT_EQ(reader.GetInt("\xe6\x97\xa5", "n", 7), 31u);
     EXPECT_EQ(reader.GetInt("\xe6\x97\xa5", "m", 7), 4294967291u);
     EXPECT_EQ(reader.GetInt("\xe6\x97\xa5", "long", 7), 2684354559u);  // 29 digits, as for ANSI
+}
+
+// A reader that keeps only the names a caller asks about answers them as
+// the whole file does: the first section and key of each name, in any case,
+// long sections and short, whatever lies between them.
+bool ScopedSection(std::string_view name) {
+    return EqualsIgnoringAsciiCase(name, "S") || EqualsIgnoringAsciiCase(name, "Long");
+}
+bool ScopedKey(std::string_view name) { return !name.empty() && (name[0] == 'k' || name[0] == 'K'); }
+constexpr NameScope kScope{&ScopedSection, &ScopedKey};
+
+SettingsReader ScopedReader(const std::string& file) {
+    std::unique_ptr<char[]> bytes(new char[file.size() + 1]);
+    file.copy(bytes.get(), file.size());
+    return SettingsReader::FromBufferKeepingUnicode(std::move(bytes), file.size(), &kScope);
+}
+
+TEST(SettingsReaderScope, AnswersWhatItKeepsAsTheWholeFileDoes) {
+    std::string longSection = "[Long]\r\nkflag\r\n";
+    for (int n = 1; n <= 40; ++n) longSection += "other" + std::to_string(n) + "=o\r\nk" +
+                                                  std::to_string(n) + "=v" + std::to_string(n) + "\r\n";
+    longSection += "K7=again\r\nkflag=after\r\n";
+    const std::string files[] = {
+        "[S]\r\nk=1\r\nK=2\r\nx=3\r\n[T]\r\nk2=4\r\n[s]\r\nk=5\r\nk2=6\r\n",
+        "[T]\r\nk=1\r\n[S]\r\nkx\r\nkx=2\r\nk=\r\nk=3\r\n[S]\r\nk=4\r\n",
+        "k=before\r\n[]\r\nk=empty\r\n[S]\r\n other = 1 \r\n  k = spaced  \r\nk=second\r\n",
+        longSection + "[S]\r\nk1=short\r\n[Long]\r\nk41=late\r\n",
+        "\xef\xbb\xbf[S]\r\nk=\xc3\xa9\r\nk=\xe6\x97\xa5\r\n[T]\r\nk=t\r\n",
+        "[S]\n\x1a k \x1a=\"quoted\"\r\rk=x\n[S\r\nk=y\n",
+    };
+    const char* sections[] = {"S", "s", "LONG", "Long"};
+    const char* keys[] = {"k", "K", "k1", "k2", "K7", "k40", "k41", "kx", "kflag"};
+    for (const std::string& file : files) {
+        SCOPED_TRACE(testing::PrintToString(file));
+        const SettingsReader whole = SettingsReader::FromBytesKeepingUnicode(file);
+        const SettingsReader scoped = ScopedReader(file);
+        EXPECT_EQ(scoped.Encoding(), whole.Encoding());
+        for (const char* section : sections) {
+            for (const char* key : keys) {
+                SCOPED_TRACE(testing::Message() << "[" << section << "] " << key);
+                EXPECT_EQ(scoped.GetString(section, key, "D", 100),
+                          whole.GetString(section, key, "D", 100));
+                EXPECT_EQ(scoped.GetString(section, key, "D", 2),
+                          whole.GetString(section, key, "D", 2));
+                EXPECT_EQ(scoped.GetInt(section, key, 9), whole.GetInt(section, key, 9));
+            }
+        }
+    }
+}
+
+TEST(SettingsReaderScope, ListsTheKeysInsideAsTheWholeListingDoes) {
+    const std::string file = "[S]\r\nk=1\r\nx=2\r\nK=3\r\nx=4\r\n[S]\r\nk=5\r\nx=6\r\n[T]\r\nx=7\r\n";
+    // Repeats are looked for among k only: the second x counts in a section that counts.
+    ExpectLines(SettingsReader::ListLinesKeepingUnicode(file, {}, &kScope),
+                {{1, true, "S", false, "", true},
+                 {2, false, "k", true, "1", true},
+                 {3, false, "x", true, "2", true},
+                 {4, false, "K", true, "3", false},
+                 {5, false, "x", true, "4", true},
+                 {6, true, "S", false, "", false},
+                 {7, false, "k", true, "5", false},
+                 {8, false, "x", true, "6", false},
+                 {9, true, "T", false, "", true},
+                 {10, false, "x", true, "7", true}});
 }
 
 }  // namespace
