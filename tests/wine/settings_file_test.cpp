@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "startup/settings_file_win32.h"
 #include "startup/settings_reader.h"
 #include "tests/wine/launcher_session.h"
 
@@ -72,6 +73,25 @@ TEST(SettingsFile, AFileBeyondTheLimitReadsAsAnEmptyOne) {
                   size <= launcher::kMaxSettingsFileSize ? "Large" : "Brelvane");
         EXPECT_EQ(session.Close(), 0u);
     }
+}
+
+// The file is read where the system maps it, whose pages can be lost while
+// the launcher reads it: under Wine a program of the host may truncate the
+// file, and Windows loses a network drive. Made unreadable here as they
+// then are, they read as zeros, so the texts there are cut to nothing.
+TEST(SettingsFile, ReadsTheLostPagesOfTheFileAsZeros) {
+    const TempFolder folder("lost");
+    const std::string path =
+        folder.WriteFile("launcher.ini", "[Options]\r\nCaption=Mapped\r\nSplashBMP=s.bmp\r\n");
+    const launcher::SettingsReader reader = launcher::ReadSettingsFile(path);
+    const std::string_view caption = reader.ReadString("Options", "Caption", "D", 100);
+    ASSERT_EQ(caption, "Mapped");
+    DWORD protection = 0;
+    ASSERT_TRUE(VirtualProtect(const_cast<char*>(caption.data()), 1, PAGE_NOACCESS, &protection));
+
+    // The section's name is zeros now, so no section of that name is left.
+    EXPECT_EQ(reader.GetString("Options", "SplashBMP", "D", 100), "D");
+    EXPECT_EQ(caption, std::string(6, '\0'));
 }
 
 }  // namespace
