@@ -81,6 +81,17 @@ public:
         data_ = std::move(data);
         size_ = capacity_ = size;
     }
+    // Copies memory given with a release function into memory of its own
+    // and releases it; false, and nothing changed, without memory.
+    bool OwnMemory() {
+        if (!data_.get_deleter().release) return true;
+        ArrayBuffer<T> own(new (std::nothrow) T[size_ == 0 ? 1 : size_]);
+        if (!own) return false;
+        std::copy_n(data_.get(), size_, own.get());
+        data_ = std::move(own);
+        capacity_ = size_;
+        return true;
+    }
 
 private:
     bool MakeRoom(std::size_t count) {

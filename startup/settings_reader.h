@@ -81,6 +81,10 @@ public:
     // What the answers are in. Defaults come back as they were given, so a
     // caller gives them in this encoding (ASCII is both).
     TextEncoding Encoding() const { return encoding_; }
+    // Copies the text it reads in place (a file mapped into memory) and lets
+    // go of the file, for a reader that must outlive the moment the file may
+    // be saved again. False without memory: it then keeps the file's view.
+    bool CopyText() { return text_.OwnMemory(); }
 
     // Sees every line as it is listed; only the lines it keeps are listed.
     using LineFilter = std::function<bool(const SettingsLine&)>;

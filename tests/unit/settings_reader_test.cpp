@@ -724,12 +724,16 @@ TEST(SettingsReaderKeepingUnicode, ReadsABufferItMustNotWriteInPlaceOrReleasesIt
         char* const bytes = new char[c.file.size()];
         std::copy(c.file.begin(), c.file.end(), bytes);
         {
-            const SettingsReader reader = SettingsReader::FromBufferKeepingUnicode(
+            SettingsReader reader = SettingsReader::FromBufferKeepingUnicode(
                 ArrayBuffer<char>(bytes, ArrayRelease<char>(&CountRelease)), c.file.size());
             EXPECT_EQ(releasedBuffers, c.readInPlace ? 0 : 1);
             if (c.readInPlace) {
                 EXPECT_EQ(std::string(bytes, c.file.size()), c.file);
             }
+            EXPECT_EQ(reader.GetString("S", "k", "D", 100), c.expected);
+            // Its own copy frees the buffer and answers alike.
+            EXPECT_TRUE(reader.CopyText());
+            EXPECT_EQ(releasedBuffers, 1);
             EXPECT_EQ(reader.GetString("S", "k", "D", 100), c.expected);
         }
         EXPECT_EQ(releasedBuffers, 1);
