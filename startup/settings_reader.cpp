@@ -4,15 +4,16 @@
 #include <array>
 #include <cstring>
 #include <limits>
-#if defined(__SSE2__) || defined(__i386__)
-#include <cpuid.h>
-#include <emmintrin.h>
-#endif
 #include <type_traits>
 #include <unordered_set>
 
+#include "startup/processor.h"
 #include "startup/text.h"
 #include "startup/unicode.h"
+
+#ifdef LAUNCHER_WITH_SSE2
+#include <emmintrin.h>
+#endif
 
 namespace launcher {
 
@@ -27,10 +28,16 @@ std::uint32_t CodeOf(Unit unit) {
 }
 
 // Exactly these: no Unicode space and no other control character counts.
+constexpr auto kBlank = [] {
+    std::array<bool, 256> blank{};
+    blank[' '] = blank['\t'] = blank['\v'] = blank['\f'] = blank[0x1A] = true;
+    return blank;
+}();
+
 template <typename Unit>
 bool IsBlank(Unit unit) {
     const std::uint32_t c = CodeOf(unit);
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == 0x1A;
+    return c < kBlank.size() && kBlank[c];
 }
 
 template <typename Unit>
@@ -93,10 +100,16 @@ bool IsSplitting(Unit unit) {
 constexpr std::size_t kStretch = 1024;
 
 // Lists into `found` the offsets of the splitting units of text[at, end),
-// in order, and gives their number.
+// in order, and gives their number. A '\n' just after a '\r' is left out:
+// the '\r' ends the line, and the line after begins past both.
 template <typename Unit>
 using ListSplitting = std::size_t (*)(const Unit* text, std::size_t at, std::size_t end,
                                       std::size_t* found);
+
+template <typename Unit>
+bool EndsCrLf(const Unit* text, std::size_t at) {
+    return text[at] == Unit('\n') && at > 0 && text[at - 1] == Unit('\r');
+}
 
 // Unit by unit: for UTF-16, which is rare, and bytes on a processor without
 // SSE2.
@@ -105,16 +118,12 @@ std::size_t ListSplittingUnits(const Unit* text, std::size_t at, std::size_t end
                                std::size_t* found) {
     std::size_t count = 0;
     for (; at < end; ++at) {
-        if (IsSplitting(text[at])) found[count++] = at;
+        if (IsSplitting(text[at]) && !EndsCrLf(text, at)) found[count++] = at;
     }
     return count;
 }
 
-#if defined(__SSE2__) || defined(__i386__)
-// Processors before the Pentium 4 lack it, and Windows XP runs on them: the
-// 32-bit build asks the processor first.
-#define LAUNCHER_SPLIT_WITH_SSE2 1
-
+#ifdef LAUNCHER_WITH_SSE2
 __attribute__((target("sse2"))) std::size_t ListSplittingWithSse2(const char* text,
                                                                    std::size_t at,
                                                                    std::size_t end,
@@ -124,12 +133,16 @@ __attribute__((target("sse2"))) std::size_t ListSplittingWithSse2(const char* te
     const __m128i equals = _mm_set1_epi8('=');
     const __m128i zero = _mm_setzero_si128();
     std::size_t count = 0;
+    // Bit 0 when the unit before the block is a '\r'.
+    unsigned crBefore = at > 0 && text[at - 1] == '\r' ? 1u : 0u;
     for (; end - at >= 16; at += 16) {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
-        const __m128i splitting =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, cr), _mm_cmpeq_epi8(block, lf)),
-                         _mm_or_si128(_mm_cmpeq_epi8(block, equals), _mm_cmpeq_epi8(block, zero)));
-        auto mask = static_cast<unsigned>(_mm_movemask_epi8(splitting));
+        const auto crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)));
+        const auto lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, lf)));
+        const auto others = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(block, equals), _mm_cmpeq_epi8(block, zero))));
+        auto mask = crs | others | (lfs & ~(crs << 1 | crBefore));
+        crBefore = crs >> 15;
         while (mask != 0) {
             found[count++] = at + static_cast<unsigned>(__builtin_ctz(mask));
             mask &= mask - 1;
@@ -138,14 +151,6 @@ __attribute__((target("sse2"))) std::size_t ListSplittingWithSse2(const char* te
     return count + ListSplittingUnits(text, at, end, found + count);
 }
 
-bool HasSse2() {
-#if defined(__SSE2__)
-    return true;
-#else
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    return __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (edx & bit_SSE2) != 0;
-#endif
-}
 #endif
 
 template <typename Unit>
@@ -154,7 +159,7 @@ ListSplitting<Unit> SplittingLister(const Unit*) {
 }
 
 ListSplitting<char> SplittingLister(const char*) {
-#ifdef LAUNCHER_SPLIT_WITH_SSE2
+#ifdef LAUNCHER_WITH_SSE2
     if (HasSse2()) return &ListSplittingWithSse2;
 #endif
     return &ListSplittingUnits<char>;
@@ -173,9 +178,20 @@ void ForEachLine(const Unit* text, std::size_t size, Visit&& visit) {
     std::size_t nulInValue = kNone;
     // False when visit was.
     auto lineEndsAt = [&](std::size_t end) {
-        const Range line = Trim(text, Range{begin, end});
-        if (line.begin == line.end) return true;
+        std::size_t first = begin;
+        while (first < end && IsBlank(text[first])) ++first;
+        if (first == end) return true;
         Line parsed;
+        if (equals != kNone && text[first] != Unit('[')) {
+            // Most lines: the value's own trim drops the line's last blanks.
+            parsed.name = Trim(text, Range{first, equals});
+            parsed.name.end = std::min(parsed.name.end, nulInName);
+            parsed.hasEquals = true;
+            parsed.value = Trim(text, Range{equals + 1, end});
+            parsed.value.end = std::min(parsed.value.end, nulInValue);
+            return visit(parsed);
+        }
+        const Range line = Trim(text, Range{first, end});
         if (text[line.begin] == Unit('[')) {
             std::size_t close = line.end - 1;
             while (close > line.begin && text[close] != Unit(']')) --close;
@@ -209,6 +225,7 @@ void ForEachLine(const Unit* text, std::size_t size, Visit&& visit) {
             if (IsLineEnd(unit)) {
                 if (end != begin && !lineEndsAt(end)) return;
                 begin = end + 1;
+                if (unit == Unit('\r') && begin < size && text[begin] == Unit('\n')) ++begin;
                 equals = nulInName = nulInValue = kNone;
             } else if (unit == Unit('=')) {
                 if (equals == kNone) equals = end;
