@@ -281,7 +281,7 @@ void LauncherWindow::FillEntryList() noexcept {
     // message sent: a fifth less time to fill thousands of items.
     listProc_ = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(list.Handle(), GWLP_WNDPROC));
     SendMessageW(list.Handle(), WM_SETREDRAW, FALSE, 0);
-    AddListItems(0, std::min<std::size_t>(1, listItems_.size()), true);
+    AddListItems(0, std::min<std::size_t>(1, listItems_.size()), 0);
     std::size_t firstPart = listItems_.size();
     if (const auto height = SendMessageW(list.Handle(), LB_GETITEMHEIGHT, 0, 0); height > 0) {
         RECT client{};
@@ -289,7 +289,7 @@ void LauncherWindow::FillEntryList() noexcept {
         const auto page = static_cast<std::size_t>(client.bottom / height + 1);
         firstPart = std::min(firstPart, (selection ? *selection + 1 : 0) + 2 * page);
     }
-    AddListItems(1, firstPart, true);
+    AddListItems(1, firstPart, 0);
     SendMessageW(list.Handle(), WM_SETREDRAW, TRUE, 0);
     if (selection) list.SetCurSel(static_cast<int>(*selection));
     if (firstPart == listItems_.size()) {
@@ -308,12 +308,11 @@ void LauncherWindow::FillEntryList() noexcept {
     SetWindowLongPtrW(list.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PendingListProc));
 }
 
-// Adds items [first, last) of the order at the list's end. Where the list is
-// not on screen, its top moves along: a variable-height list works out where
-// a new item lies by adding up the heights of the items from its top one on,
-// and with the top kept near the end 5,000 items take half the time under
-// Wine. On screen the top stays, as the list would scroll its pixels.
-void LauncherWindow::AddListItems(std::size_t first, std::size_t last, bool moveTop) noexcept {
+// Adds items [first, last) of the order at the list's end, its top moving
+// along and back to `top`: a variable-height list works out where a new item
+// lies by adding up the heights of the items from its top one on, and with
+// the top kept near the end 5,000 items take half the time under Wine.
+void LauncherWindow::AddListItems(std::size_t first, std::size_t last, int top) noexcept {
     const fw::ListBox list = EntryList();
     HWND listWindow = list.Handle();
     constexpr std::size_t kTopStep = 128;
@@ -335,25 +334,31 @@ void LauncherWindow::AddListItems(std::size_t first, std::size_t last, bool move
         }
         CallWindowProcW(listProc_, listWindow, LB_SETITEMDATA, static_cast<WPARAM>(index), item.data);
         if (options_.AutoSelect > 0) listData_.push_back(item.data);
-        if (moveTop && static_cast<std::size_t>(index) % kTopStep == kTopStep - 1) {
+        if (static_cast<std::size_t>(index) % kTopStep == kTopStep - 1) {
             list.SetTopIndex(index);
             moved = true;
         }
     }
-    if (moved) list.SetTopIndex(0);
+    if (moved) list.SetTopIndex(top);
 }
 
-// The rest of the list, with its redraw off: the items go below the page
-// shown, and only the scroll bar, already right, takes the new count.
+// The rest of the list. The list box's own redraw switch does not stop it
+// scrolling its pixels when its top moves, so the list is also out of sight
+// for the system meanwhile, as DefWindowProc's WM_SETREDRAW makes a window:
+// what shows stays as it is until the list is back where it was.
 void LauncherWindow::CompleteEntryList() noexcept {
     if (!listPending_) return;
     listPending_ = false;
-    const fw::ListBox list = EntryList();
-    SetWindowLongPtrW(list.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listProc_));
+    HWND list = EntryList().Handle();
+    SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listProc_));
     const std::size_t first = std::exchange(listFilled_, listItems_.size());
-    SendMessageW(list.Handle(), WM_SETREDRAW, FALSE, 0);
-    AddListItems(first, listItems_.size(), false);
-    SendMessageW(list.Handle(), WM_SETREDRAW, TRUE, 0);
+    const auto top = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+    const LONG_PTR style = GetWindowLongPtrW(list, GWL_STYLE);
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SetWindowLongPtrW(list, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_VISIBLE));
+    AddListItems(first, listItems_.size(), top);
+    SetWindowLongPtrW(list, GWL_STYLE, style);
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     FinishEntryList();
 }
 

@@ -50,7 +50,7 @@ private:
     void ScaleAndCentre() noexcept;
     void MoveControl(int id, int dx, int dy, int dw, int dh) noexcept;
     void FillEntryList() noexcept;
-    void AddListItems(std::size_t first, std::size_t last, bool moveTop) noexcept;
+    void AddListItems(std::size_t first, std::size_t last, int top) noexcept;
     void CompleteEntryList() noexcept;
     void FinishEntryList() noexcept;
     // The list's procedure while its rest is still to come.
