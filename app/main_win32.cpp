@@ -112,6 +112,10 @@ int RunLauncher(int showCommand) {
     if (!startup.options.MultiInstance && instance.PreviousInstanceRunning()) return 0;
 
     if (!startup.flags.NoSplash && !startup.options.SplashBMP.empty()) {
+        // The splash may stay for long, and the file can be saved only once
+        // nothing maps it. Without memory for the copy, it stays mapped until
+        // the window has its entries, which is no worse than a slow start.
+        static_cast<void>(startup.settings.CopyText());
         SplashApp splash(startup.options, showCommand);
         if (splash.Run() == fw::PhaseEnd::EndProgram) return fw::Application::kInvalidWindowStatus;
     }

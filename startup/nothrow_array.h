@@ -12,6 +12,28 @@
 
 namespace launcher {
 
+// Frees memory an array holds: its own with delete[], memory it was given
+// (a file mapped into memory) with the function that came with it.
+template <typename T>
+struct ArrayRelease {
+    void (*release)(T*) = nullptr;
+
+    ArrayRelease() = default;
+    ArrayRelease(std::default_delete<T[]>) {}  // so that a plain buffer converts
+    explicit ArrayRelease(void (*releaseGiven)(T*)) : release(releaseGiven) {}
+    void operator()(T* data) const {
+        if (release) {
+            release(data);
+        } else {
+            delete[] data;
+        }
+    }
+};
+
+// A plain buffer, or memory that a function releases.
+template <typename T>
+using ArrayBuffer = std::unique_ptr<T[], ArrayRelease<T>>;
+
 // Elements are default-constructed when the array grows (plain records stay
 // uninitialised) and moved when it moves.
 template <typename T>
@@ -45,17 +67,30 @@ public:
     // Room for that many in all.
     bool Reserve(std::size_t count) {
         if (count <= capacity_) return true;
-        std::unique_ptr<T[]> grown(new (std::nothrow) T[count]);
+        ArrayBuffer<T> grown(new (std::nothrow) T[count]);
         if (!grown) return false;
         std::move(data_.get(), data_.get() + size_, grown.get());
         data_ = std::move(grown);
         capacity_ = count;
         return true;
     }
-    // Takes over size filled elements as the whole array.
-    void Adopt(std::unique_ptr<T[]> data, std::size_t size) {
+    // Takes over size filled elements as the whole array. Memory given with
+    // a release function is never written: the array is full, and grows into
+    // memory of its own.
+    void Adopt(ArrayBuffer<T> data, std::size_t size) {
         data_ = std::move(data);
         size_ = capacity_ = size;
+    }
+    // Copies memory given with a release function into memory of its own
+    // and releases it; false, and nothing changed, without memory.
+    bool OwnMemory() {
+        if (!data_.get_deleter().release) return true;
+        ArrayBuffer<T> own(new (std::nothrow) T[size_ == 0 ? 1 : size_]);
+        if (!own) return false;
+        std::copy_n(data_.get(), size_, own.get());
+        data_ = std::move(own);
+        capacity_ = size_;
+        return true;
     }
 
 private:
@@ -68,7 +103,7 @@ private:
         return Reserve(std::max(doubled, size_ + count));
     }
 
-    std::unique_ptr<T[]> data_;
+    ArrayBuffer<T> data_;
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
 };

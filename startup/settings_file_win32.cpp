@@ -37,6 +37,114 @@ std::string AnsiFolder(const std::string& utf8Folder) {
     return shortAnsi;
 }
 
+// The views the readers hold. A mapped file's page can be lost: under Wine
+// a program of the host system may truncate the file, which Windows refuses
+// while it is mapped, and Windows loses the pages of a file on a network
+// that goes away. Reading such a page faults (Wine reports an access
+// violation, Windows an in-page error); the view then becomes zeros where it
+// lies, so that the reader's texts end there, as a NUL ends them, instead
+// of the fault ending the program.
+class MappedViews {
+public:
+    // False when no slot is free: the caller reads the file instead.
+    static bool Add(char* view, DWORD size) {
+        // Once, and no static of a function: its guard would bring in much
+        // of the C++ runtime.
+        if (InterlockedCompareExchange(&handlerAdded_, 1, 0) == 0 &&
+            !AddVectoredExceptionHandler(1, &ZeroLostView)) {
+            handlerAdded_ = 0;
+        }
+        if (handlerAdded_ == 0) return false;
+        for (Slot& slot : slots_) {
+            if (InterlockedCompareExchange(&slot.state, kFilling, kFree) != kFree) continue;
+            slot.base = view;
+            slot.size = size;
+            InterlockedExchange(&slot.state, kMapped);
+            return true;
+        }
+        return false;
+    }
+
+    static void Release(char* view) {
+        for (Slot& slot : slots_) {
+            if (slot.base != view) continue;
+            const LONG state = InterlockedExchange(&slot.state, kFilling);
+            if (state == kZeroed) {
+                VirtualFree(view, 0, MEM_RELEASE);
+            } else {
+                UnmapViewOfFile(view);
+            }
+            slot.base = nullptr;
+            InterlockedExchange(&slot.state, kFree);
+            return;
+        }
+    }
+
+private:
+    enum : LONG { kFree, kFilling, kMapped, kZeroed };
+    struct Slot {
+        volatile LONG state = kFree;
+        char* base = nullptr;
+        DWORD size = 0;
+    };
+
+    static LONG CALLBACK ZeroLostView(EXCEPTION_POINTERS* fault) {
+        const EXCEPTION_RECORD& record = *fault->ExceptionRecord;
+        if ((record.ExceptionCode != EXCEPTION_ACCESS_VIOLATION &&
+             record.ExceptionCode != EXCEPTION_IN_PAGE_ERROR) ||
+            record.NumberParameters < 2 || record.ExceptionInformation[0] != 0) {  // 0: a read
+            return EXCEPTION_CONTINUE_SEARCH;
+        }
+        const auto address = static_cast<ULONG_PTR>(record.ExceptionInformation[1]);
+        for (Slot& slot : slots_) {
+            if (slot.state != kMapped) continue;
+            const auto base = reinterpret_cast<ULONG_PTR>(slot.base);
+            if (address < base || address - base >= slot.size) continue;
+            // Fresh memory comes as zeros; a view's base is aligned as its
+            // place must be.
+            UnmapViewOfFile(slot.base);
+            if (VirtualAlloc(slot.base, slot.size, MEM_RESERVE | MEM_COMMIT, PAGE_READONLY) !=
+                slot.base) {
+                return EXCEPTION_CONTINUE_SEARCH;
+            }
+            InterlockedExchange(&slot.state, kZeroed);
+            return EXCEPTION_CONTINUE_EXECUTION;
+        }
+        return EXCEPTION_CONTINUE_SEARCH;
+    }
+
+    static volatile LONG handlerAdded_;
+    // The launcher holds one reader at a time; slots more for tests'.
+    static Slot slots_[4];
+};
+
+volatile LONG MappedViews::handlerAdded_ = 0;
+MappedViews::Slot MappedViews::slots_[4];
+
+void ReleaseView(char* view) {
+    MappedViews::Release(view);
+}
+
+// The file's bytes where the system caches them, read in place: a buffer
+// gets its new pages one by one as they are filled, which takes most of the
+// time of reading a large file (under Wine, 2.8 MB in 1.8 ms against 0.3 ms
+// mapped). The view goes with the reader, before the main window shows: an
+// editor cannot save the file (truncate it) while it is mapped. Empty when
+// the file is now smaller than `size`: a view only of what is read-only
+// cannot grow it.
+ArrayBuffer<char> MapFile(HANDLE file, DWORD size) {
+    const fw::KernelHandle mapping(
+        CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, size, nullptr));
+    if (!mapping) return {};
+    char* const view = static_cast<char*>(MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, size));
+    if (!view) return {};
+    if (!MappedViews::Add(view, size)) {
+        UnmapViewOfFile(view);
+        return {};
+    }
+    return ArrayBuffer<char>(view, ArrayRelease<char>(&ReleaseView));
+}
+
 }  // namespace
 
 StartupPaths MacroPaths(const StartupPaths& paths, TextEncoding encoding) {
@@ -71,6 +179,12 @@ SettingsReader ReadSettingsFile(const std::string& path) {
         return SettingsReader::FromBytes({});
     }
     const auto total = static_cast<DWORD>(size.QuadPart);
+    if (total == 0) return SettingsReader::FromBytesKeepingUnicode({});  // nothing to map
+    ArrayBuffer<char> mapped = MapFile(file.Get(), total);
+    if (mapped) return SettingsReader::FromBufferKeepingUnicode(std::move(mapped), total);
+
+    // The file shrank since its size was taken (read what there is), or
+    // every slot for a view is taken.
     std::unique_ptr<char[]> bytes(new (std::nothrow) char[total]);
     if (!bytes) return SettingsReader::FromBytes({});
     // New memory gets its pages when first touched, and the system brings
@@ -78,7 +192,6 @@ SettingsReader ReadSettingsFile(const std::string& path) {
     // 3.8 MB in 2.8 ms against 1.7 ms): touch every page first.
     for (DWORD at = 0; at < total; at += kPageSize) bytes[at] = 0;
 
-    // The file may shrink while it is read: take what there is.
     DWORD got = 0;
     while (got < total) {
         DWORD chunk = 0;

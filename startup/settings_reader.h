@@ -73,12 +73,18 @@ public:
     // read sizes count UTF-16 units and no cut splits a character. Any other
     // file answers exactly as FromBytes does, in ANSI. Encoding() says which.
     static SettingsReader FromBytesKeepingUnicode(std::string_view bytes);
-    static SettingsReader FromBufferKeepingUnicode(std::unique_ptr<char[]> bytes,
-                                                   std::size_t size,
+    // The buffer may be memory the reader must not write (a file mapped into
+    // memory, given with its release function): the reader then reads the
+    // text where it lies, or copies it and releases the buffer at once.
+    static SettingsReader FromBufferKeepingUnicode(ArrayBuffer<char> bytes, std::size_t size,
                                                    const NameScope* scope = nullptr);
     // What the answers are in. Defaults come back as they were given, so a
     // caller gives them in this encoding (ASCII is both).
     TextEncoding Encoding() const { return encoding_; }
+    // Copies the text it reads in place (a file mapped into memory) and lets
+    // go of the file, for a reader that must outlive the moment the file may
+    // be saved again. False without memory: it then keeps the file's view.
+    bool CopyText() { return text_.OwnMemory(); }
 
     // Sees every line as it is listed; only the lines it keeps are listed.
     using LineFilter = std::function<bool(const SettingsLine&)>;
@@ -211,10 +217,10 @@ private:
     class Builder;
     // owned, when not null, holds bytes and may be kept; without toAnsi a
     // file in Unicode stays Unicode.
-    static SettingsReader Load(std::string_view bytes, std::unique_ptr<char[]> owned,
+    static SettingsReader Load(std::string_view bytes, ArrayBuffer<char> owned,
                                WideToAnsi toAnsi, const NameScope* scope = nullptr);
     // The text becomes the store of names and values.
-    bool Keep(std::string_view bytes, std::unique_ptr<char[]> owned);
+    bool Keep(std::string_view bytes, ArrayBuffer<char> owned);
 
     std::string_view View(Span span) const;
     // Names as stored: already trimmed and cut, so these do neither.

@@ -5,6 +5,12 @@
 #include <cstring>
 #include <new>
 
+#include "startup/processor.h"
+
+#ifdef LAUNCHER_WITH_SSE2
+#include <emmintrin.h>
+#endif
+
 namespace launcher {
 
 namespace {
@@ -59,6 +65,31 @@ std::size_t SkipAscii(std::string_view bytes, std::size_t at) {
     return at;
 }
 
+#ifdef LAUNCHER_WITH_SSE2
+// The offset of the first 64-byte block that is not all ASCII, or of the
+// tail shorter than a block.
+__attribute__((target("sse2"))) std::size_t SkipAsciiBlocks(const char* bytes, std::size_t size) {
+    std::size_t at = 0;
+    for (; size - at >= 64; at += 64) {
+        const auto* block = reinterpret_cast<const __m128i*>(bytes + at);
+        const __m128i any = _mm_or_si128(
+            _mm_or_si128(_mm_loadu_si128(block), _mm_loadu_si128(block + 1)),
+            _mm_or_si128(_mm_loadu_si128(block + 2), _mm_loadu_si128(block + 3)));
+        if (_mm_movemask_epi8(any) != 0) break;
+    }
+    return at;
+}
+#endif
+
+// A whole file at once: 16 bytes at a time where the processor can.
+bool IsAscii(std::string_view bytes) {
+    std::size_t at = 0;
+#ifdef LAUNCHER_WITH_SSE2
+    if (bytes.size() >= 256 && HasSse2()) at = SkipAsciiBlocks(bytes.data(), bytes.size());
+#endif
+    return SkipAscii(bytes, at) == bytes.size();
+}
+
 // Without a UTF-8 sequence that the end cuts short, by its lead byte alone.
 std::string_view WithoutCutUtf8(std::string_view bytes) {
     for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
@@ -95,7 +126,7 @@ DetectedText DetectEncoding(std::string_view bytes) {
     case ByteOrderMark::Utf16Be: return {FileEncoding::Utf16Be, marked.body};
     case ByteOrderMark::None: break;
     }
-    const bool ascii = SkipAscii(bytes, 0) == bytes.size();
+    const bool ascii = IsAscii(bytes);
     if (!ascii && IsValidUtf8(bytes)) return {FileEncoding::Utf8, bytes};
     return {FileEncoding::Ansi, bytes};
 }

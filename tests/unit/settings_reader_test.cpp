@@ -696,6 +696,50 @@ TEST(SettingsReaderKeepingUnicode, AnswersUnicodeFilesInUtf8) {
     EXPECT_EQ(SettingsReader::FromBytes(Utf16Le(wide)).Encoding(), TextEncoding::Ansi);
 }
 
+// Memory given with a release function stands for a file mapped read-only:
+// writing it would fault, and it must be released exactly once.
+int releasedBuffers = 0;
+void CountRelease(char* bytes) {
+    ++releasedBuffers;
+    delete[] bytes;
+}
+
+TEST(SettingsReaderKeepingUnicode, ReadsABufferItMustNotWriteInPlaceOrReleasesItAtOnce) {
+    struct BufferCase {
+        const char* title;
+        std::string file;
+        std::string expected;
+        bool readInPlace;  // else copied or converted, and the buffer released before any query
+    };
+    const BufferCase cases[] = {
+        {"ANSI", "[S]\r\nk=caf\xe9\r\n", "caf\xe9", true},
+        {"UTF-8 without a mark", "[S]\r\nk=\xc3\xa9\r\n", "\xc3\xa9", true},
+        {"UTF-8 with a mark", "\xef\xbb\xbf[S]\r\nk=\xc3\xa9\r\n", "\xc3\xa9", false},
+        {"broken UTF-8 with a mark", "\xef\xbb\xbf[S]\r\nk=\xe2\x82x\r\n", "\xef\xbf\xbdx", false},
+        {"UTF-16 LE", Utf16Le(u"[S]\r\nk=\u00e9\r\n"), "\xc3\xa9", false},
+    };
+    for (const BufferCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        releasedBuffers = 0;
+        char* const bytes = new char[c.file.size()];
+        std::copy(c.file.begin(), c.file.end(), bytes);
+        {
+            SettingsReader reader = SettingsReader::FromBufferKeepingUnicode(
+                ArrayBuffer<char>(bytes, ArrayRelease<char>(&CountRelease)), c.file.size());
+            EXPECT_EQ(releasedBuffers, c.readInPlace ? 0 : 1);
+            if (c.readInPlace) {
+                EXPECT_EQ(std::string(bytes, c.file.size()), c.file);
+            }
+            EXPECT_EQ(reader.GetString("S", "k", "D", 100), c.expected);
+            // Its own copy frees the buffer and answers alike.
+            EXPECT_TRUE(reader.CopyText());
+            EXPECT_EQ(releasedBuffers, 1);
+            EXPECT_EQ(reader.GetString("S", "k", "D", 100), c.expected);
+        }
+        EXPECT_EQ(releasedBuffers, 1);
+    }
+}
+
 TEST(SettingsReaderKeepingUnicode, CutsCountUtf16UnitsAndNeverSplitACharacter) {
     // By read size: what fits in size - 1 units.
     const std::string expected[] = {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -63,33 +64,53 @@ bool WriteOldFile(const std::string& path, const std::string& text) {
 
 struct ReaderTime {
     double read = 0;     // ReadSettingsFile
-    double queries = 0;  // every query
+    double queries = 0;  // every query, as the catalogue asks them
+    double oneByOne = 0;  // every query again, one ReadString each
     std::size_t characters = 0;  // of all the answers
     double Total() const { return read + queries; }
 };
 
 // One run: reading the file and asking every key of every entry as the
-// catalogue does, a section at a time. Each answer is copied into a buffer,
-// as the profile call copies it: the two sides then do the same work for the
-// caller. The section names are made before: the profile calls are timed
-// without the making of theirs too.
+// catalogue does, a section at a time with all its keys in one pass; then
+// the same questions one ReadString each, for the record. Each answer is
+// copied into a buffer, as the profile call copies it: the two sides then
+// do the same work for the caller. The section names are made before: the
+// profile calls are timed without the making of theirs too.
 ReaderTime TimeReader(const std::string& path, const std::vector<std::string>& sections) {
+    std::vector<SettingsReader::KeyQueries::Query> asked;
+    for (const EntryKey& key : EntryKeys()) asked.push_back({key.name, "", key.readSize});
+    std::vector<std::string_view> answers(asked.size());
     char buffer[256];
     std::size_t characters = 0;
+    std::size_t again = 0;
     const double start = Now();
     const SettingsReader reader = ReadSettingsFile(path);
     const double read = Now();
+    SettingsReader::KeyQueries queries(asked);
+    SettingsReader::SectionKeys keys = reader.Section({});
     for (const std::string& section : sections) {
-        const SettingsReader::SectionKeys keys = reader.Section(section);
-        for (const EntryKey& key : EntryKeys()) {
-            const std::string_view answer = keys.ReadString(key.name, "", key.readSize);
+        keys = reader.SectionAfter(keys, section);
+        keys.ReadStrings(queries, answers);
+        for (const std::string_view answer : answers) {
             std::memcpy(buffer, answer.data(), answer.size());
             buffer[answer.size()] = '\0';
             characters += answer.size();
         }
     }
     const double done = Now();
-    return {read - start, done - read, characters};
+    for (const std::string& section : sections) {
+        const SettingsReader::SectionKeys one = reader.Section(section);
+        for (const EntryKey& key : EntryKeys()) {
+            const std::string_view answer = one.ReadString(key.name, "", key.readSize);
+            std::memcpy(buffer, answer.data(), answer.size());
+            buffer[answer.size()] = '\0';
+            again += answer.size();
+        }
+    }
+    const double oneByOne = Now();
+    // Both ways must have answered alike.
+    if (again != characters) characters = 0;
+    return {read - start, done - read, oneByOne - done, characters};
 }
 
 // The quickest run of a settings file.
@@ -107,7 +128,7 @@ public:
 private:
     std::string path_;
     std::vector<std::string> sections_;
-    ReaderTime best_{1e300, 0, 0};
+    ReaderTime best_{1e300, 0, 0, 0};
 };
 
 int Run() {
@@ -154,7 +175,7 @@ int Run() {
     const ReaderTime& readerSmall = smallRuns.Best();
 
     std::printf("reader, 5000 entries: %.3f ms (ReadSettingsFile %.3f ms + 70000 queries "
-                "%.3f ms; best of %d)\n",
+                "%.3f ms, a section's keys in one pass; best of %d)\n",
                 readerLarge.Total(), readerLarge.read, readerLarge.queries, kReaderRuns);
     std::printf("reader, 500 entries: %.3f ms (ReadSettingsFile %.3f ms + 7000 queries %.3f ms; "
                 "best of %d)\n",
@@ -166,6 +187,9 @@ int Run() {
                 profileScaled, sampledCalls, kProfileSampleStep, profile, kProfileSampleStep);
     std::printf("profile calls / reader, 5000 entries: %.0f (target at least 3000)\n",
                 profileScaled / readerLarge.Total());
+    std::printf("the same 70000 queries one ReadString each: %.3f ms; profile calls / reader "
+                "so: %.0f\n",
+                readerLarge.oneByOne, profileScaled / (readerLarge.read + readerLarge.oneByOne));
     const std::size_t largeTotal = readerLarge.characters;
     std::printf("answers read: %lu characters for 5000 entries, %lu for 500; %d of %d sampled "
                 "answers differ\n",
