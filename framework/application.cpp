@@ -29,6 +29,7 @@ void Application::InitInstance() noexcept {
     mainWindow_->SetEndsLoopWhenDestroyed(true);
     // Painting is left to the loop, where it follows whatever was posted first.
     ShowWindow(mainWindow_->Handle(), showCommand_);
+    mainWindow_->AfterShow();
 }
 
 PhaseEnd Application::Run() noexcept {

@@ -23,6 +23,11 @@ public:
     // interface (Tab, Enter as command 1, Escape as command 2, mnemonics).
     virtual bool UsesDialogKeys() const noexcept { return false; }
 
+    // Called once the application has shown its main window and before its
+    // loop takes the first message: the place for work the first paint does
+    // not need but input does.
+    virtual void AfterShow() noexcept {}
+
     // The application's main window posts the quit message when destroyed.
     void SetEndsLoopWhenDestroyed(bool ends) noexcept { endsLoop_ = ends; }
 

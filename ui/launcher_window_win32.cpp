@@ -1,5 +1,6 @@
 #include "ui/launcher_window_win32.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +60,14 @@ LauncherWindow::LauncherWindow(const LauncherOptions& options, SettingsReader se
 void LauncherWindow::GetClassAttributes(WNDCLASSW& wc) const noexcept {
     ColorListDialog::GetClassAttributes(wc);
     wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(IDI_LAUNCHER));
+}
+
+// The window goes before its bitmap, and the list's guard before the window
+// lets go of this object.
+LauncherWindow::~LauncherWindow() {
+    if (listPending_)
+        SetWindowLongPtrW(EntryList().Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listProc_));
+    DestroyDetached();
 }
 
 fw::ListBox LauncherWindow::EntryList() const noexcept {
@@ -245,46 +254,145 @@ void LauncherWindow::MoveControl(int id, int dx, int dy, int dw, int dh) noexcep
     MoveWindow(control, left, top, right - left, bottom - top, FALSE);
 }
 
+// The list is filled in two parts. The first holds what the first paint
+// shows: a page from the top or, with a selection, the items up to it and a
+// page past it, so that the list scrolls the selection into view as it would
+// holding them all (it never scrolls past its last full page). The rest is
+// added once the window is shown and painted, before the loop takes any
+// message; until then a message from another thread finds the list complete,
+// as the guard completes it first.
 void LauncherWindow::FillEntryList() noexcept {
     const fw::ListBox list = EntryList();
-    const std::vector<ListItem> items = ListOrder(catalogue_, options_.SortList);
+    listItems_ = ListOrder(catalogue_, options_.SortList);
     // Room for all at once and no scroll bar updates per item: thousands of
     // entries would otherwise take a visible moment.
-    SendMessageW(list.Handle(), LB_INITSTORAGE, items.size(), 0);
-    SendMessageW(list.Handle(), WM_SETREDRAW, FALSE, 0);
-    // A variable-height list works out where a new item lies by adding up
-    // the heights of the items from its top one on: with the top kept near
-    // the end while it fills, 5,000 items take half the time under Wine.
-    constexpr std::size_t kTopStep = 128;
-    // What the list holds, in its order, for the selection below.
-    const bool selects = options_.AutoSelect > 0;
-    std::vector<std::int32_t> data;
-    if (selects) data.reserve(items.size());
+    SendMessageW(list.Handle(), LB_INITSTORAGE, listItems_.size(), 0);
+    // The selection is known from the order alone, before the list holds
+    // anything; an item the list refuses is looked at again at the end.
+    std::optional<std::size_t> selection;
+    if (options_.AutoSelect > 0) {
+        listData_.reserve(listItems_.size());
+        for (const ListItem& item : listItems_) listData_.push_back(item.data);
+        selection = AutoSelectIndex(listData_, options_.AutoSelect);
+        listData_.clear();
+    }
     // The list's procedure called as SendMessage calls it on this thread,
     // without the trip through the window manager that Wine makes of every
     // message sent: a fifth less time to fill thousands of items.
+    listProc_ = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(list.Handle(), GWLP_WNDPROC));
+    SendMessageW(list.Handle(), WM_SETREDRAW, FALSE, 0);
+    AddListItems(0, std::min<std::size_t>(1, listItems_.size()), 0);
+    std::size_t firstPart = listItems_.size();
+    if (const auto height = SendMessageW(list.Handle(), LB_GETITEMHEIGHT, 0, 0); height > 0) {
+        RECT client{};
+        GetClientRect(list.Handle(), &client);
+        const auto page = static_cast<std::size_t>(client.bottom / height + 1);
+        firstPart = std::min(firstPart, (selection ? *selection + 1 : 0) + 2 * page);
+    }
+    AddListItems(1, firstPart, 0);
+    SendMessageW(list.Handle(), WM_SETREDRAW, TRUE, 0);
+    if (selection) list.SetCurSel(static_cast<int>(*selection));
+    if (firstPart == listItems_.size()) {
+        FinishEntryList();
+        return;
+    }
+    // The first paint's scroll bar is already the one of the whole list.
+    SCROLLINFO scroll{sizeof scroll, SIF_ALL, 0, 0, 0, 0, 0};
+    if (GetScrollInfo(list.Handle(), SB_VERT, &scroll)) {
+        scroll.fMask = SIF_RANGE;
+        scroll.nMax = static_cast<int>(listItems_.size()) - 1;
+        SetScrollInfo(list.Handle(), SB_VERT, &scroll, FALSE);
+    }
+    listFilled_ = firstPart;
+    listPending_ = true;
+    SetWindowLongPtrW(list.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PendingListProc));
+}
+
+// Adds items [first, last) of the order at the list's end, its top moving
+// along and back to `top`: a variable-height list works out where a new item
+// lies by adding up the heights of the items from its top one on, and with
+// the top kept near the end 5,000 items take half the time under Wine.
+void LauncherWindow::AddListItems(std::size_t first, std::size_t last, int top) noexcept {
+    const fw::ListBox list = EntryList();
     HWND listWindow = list.Handle();
-    const auto listProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(listWindow, GWLP_WNDPROC));
+    constexpr std::size_t kTopStep = 128;
     // A name is converted into this buffer in one pass; only one that does
     // not fit (a macro can make it long) takes a string of its own.
     wchar_t buffer[256];
-    for (const ListItem& item : items) {
+    bool moved = false;
+    for (std::size_t i = first; i < last; ++i) {
+        const ListItem& item = listItems_[i];
         const int length = fw::WidenInto(item.text, catalogue_.Encoding(), buffer, 255);
         buffer[length] = L'\0';
         const std::wstring longer = length == 0 && !item.text.empty() ? Shown(item.text) : std::wstring();
         const wchar_t* text = longer.empty() ? buffer : longer.c_str();
         const auto index = static_cast<int>(
-            CallWindowProcW(listProc, listWindow, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
-        if (index < 0) continue;
-        CallWindowProcW(listProc, listWindow, LB_SETITEMDATA, static_cast<WPARAM>(index), item.data);
-        if (selects) data.push_back(item.data);
-        if (static_cast<std::size_t>(index) % kTopStep == kTopStep - 1) list.SetTopIndex(index);
+            CallWindowProcW(listProc_, listWindow, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
+        if (index < 0) {
+            listRefused_ = true;
+            continue;
+        }
+        CallWindowProcW(listProc_, listWindow, LB_SETITEMDATA, static_cast<WPARAM>(index), item.data);
+        if (options_.AutoSelect > 0) listData_.push_back(item.data);
+        if (static_cast<std::size_t>(index) % kTopStep == kTopStep - 1) {
+            list.SetTopIndex(index);
+            moved = true;
+        }
     }
-    if (items.size() >= kTopStep) list.SetTopIndex(0);
-    SendMessageW(list.Handle(), WM_SETREDRAW, TRUE, 0);
-    if (!selects) return;
-    if (const auto index = AutoSelectIndex(data, options_.AutoSelect))
-        list.SetCurSel(static_cast<int>(*index));
+    if (moved) list.SetTopIndex(top);
+}
+
+// The rest of the list. The list box's own redraw switch does not stop it
+// scrolling its pixels when its top moves, so the list is also out of sight
+// for the system meanwhile, as DefWindowProc's WM_SETREDRAW makes a window:
+// what shows stays as it is until the list is back where it was.
+void LauncherWindow::CompleteEntryList() noexcept {
+    if (!listPending_) return;
+    listPending_ = false;
+    HWND list = EntryList().Handle();
+    SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listProc_));
+    const std::size_t first = std::exchange(listFilled_, listItems_.size());
+    const auto top = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+    const LONG_PTR style = GetWindowLongPtrW(list, GWL_STYLE);
+    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SetWindowLongPtrW(list, GWL_STYLE, style & ~static_cast<LONG_PTR>(WS_VISIBLE));
+    AddListItems(first, listItems_.size(), top);
+    SetWindowLongPtrW(list, GWL_STYLE, style);
+    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    FinishEntryList();
+}
+
+// An item the list refused moves the ones after it up: the selection is
+// then the one the list's own items give.
+void LauncherWindow::FinishEntryList() noexcept {
+    if (listRefused_ && options_.AutoSelect > 0) {
+        const fw::ListBox list = EntryList();
+        const auto selection = AutoSelectIndex(listData_, options_.AutoSelect);
+        const int index = selection ? static_cast<int>(*selection) : LB_ERR;
+        if (index != list.CurSel()) {
+            list.SetCurSel(index);
+            UpdateInstallCaption();
+            UpdateButtonStates();
+        }
+    }
+    listItems_ = std::vector<ListItem>();
+    listData_ = std::vector<std::int32_t>();
+}
+
+void LauncherWindow::AfterShow() noexcept {
+    if (!listPending_) return;
+    UpdateWindow(Handle());
+    CompleteEntryList();
+}
+
+LRESULT CALLBACK LauncherWindow::PendingListProc(HWND list, UINT msg, WPARAM wParam,
+                                                 LPARAM lParam) noexcept {
+    // The guard is gone before the window's object lets go of the window.
+    auto* window = static_cast<LauncherWindow*>(
+        reinterpret_cast<fw::DialogBase*>(GetWindowLongPtrW(GetParent(list), GWLP_USERDATA)));
+    if (!window) return DefWindowProcW(list, msg, wParam, lParam);
+    if (InSendMessage()) window->CompleteEntryList();
+    return CallWindowProcW(window->listProc_, list, msg, wParam, lParam);
 }
 
 std::wstring LauncherWindow::Shown(std::string_view text) const {
@@ -338,6 +446,7 @@ void LauncherWindow::PaintBackground() noexcept {
 }
 
 std::optional<LRESULT> LauncherWindow::OnMessage(UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
+    if (listPending_ && InSendMessage()) CompleteEntryList();
     switch (msg) {
     case WM_SYSCOMMAND:
         if (wParam == IDM_ABOUT) ShowAbout();

@@ -24,10 +24,12 @@ public:
     // The settings are kept only until the entries are loaded from them.
     LauncherWindow(const LauncherOptions& options, SettingsReader settings,
                    const StartupPaths& paths) noexcept;
-    ~LauncherWindow() override { DestroyDetached(); }  // the window goes before its bitmap
+    ~LauncherWindow() override;
 
     // The entry behind the list's selection, if any.
     const LaunchEntry* SelectedEntry() const noexcept;
+
+    void AfterShow() noexcept override;
 
 protected:
     const char* ClassName() const noexcept override { return kProductName; }
@@ -48,6 +50,11 @@ private:
     void ScaleAndCentre() noexcept;
     void MoveControl(int id, int dx, int dy, int dw, int dh) noexcept;
     void FillEntryList() noexcept;
+    void AddListItems(std::size_t first, std::size_t last, int top) noexcept;
+    void CompleteEntryList() noexcept;
+    void FinishEntryList() noexcept;
+    // The list's procedure while its rest is still to come.
+    static LRESULT CALLBACK PendingListProc(HWND list, UINT msg, WPARAM wParam, LPARAM lParam) noexcept;
     void UpdateInstallCaption() noexcept;
     void UpdateButtonStates() noexcept;
     void PaintBackground() noexcept;
@@ -75,6 +82,14 @@ private:
     LOGFONTA layoutFont_{};
     bool hasLayoutFont_ = false;
     fw::Font font_;  // the dialog's font remade for a new DPI; the controls use it
+    // The list's items in order while it fills, how many it has been given,
+    // and what it holds (for the selection, with AutoSelect).
+    std::vector<ListItem> listItems_;
+    std::size_t listFilled_ = 0;
+    std::vector<std::int32_t> listData_;
+    bool listRefused_ = false;  // an item was refused: those after it moved up
+    bool listPending_ = false;  // the rest of the list is still to come
+    WNDPROC listProc_ = nullptr;
 };
 
 }  // namespace launcher

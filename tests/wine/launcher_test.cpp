@@ -245,6 +245,72 @@ TEST(EntryList, LongListHoldsEveryItemAndShowsFromTheTop) {
     }
 }
 
+// A long list is filled in two parts, the second after the first paint: by
+// the time another process can see the window, it must hold every item, with
+// the selection, its page and the buttons as for a list filled at once.
+TEST(EntryList, LongListIsCompleteWhenTheWindowIsFirstSeen) {
+    constexpr int kCount = 3000;
+    std::string entries;
+    for (int n = 1; n <= kCount; ++n) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Package %04d", kCount + 1 - n);
+        entries += "[Entry" + std::to_string(n) + "]\r\nName=" + name +
+                   "\r\nInstallApp=x.exe\r\nInstallButText=Get " + std::to_string(n) + "\r\n";
+    }
+    struct Case {
+        const char* autoSelect;
+        int selection;  // entry n sorts to line kCount - n
+    };
+    const Case cases[] = {{"0", LB_ERR}, {"2990", 10}, {"200", 2800}, {"1", 2999}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("AutoSelect=") + c.autoSelect);
+        Collection collection("[Options]\r\nSortList=1\r\nNumEntries=3000\r\nAutoSelect=" +
+                              std::string(c.autoSelect) + "\r\n" + entries);
+        Program program(collection.Exe());
+        // Asked the moment it shows, as often as the loop can look.
+        const HWND window = program.WaitForWindow(kMainClass, 30000, 1);
+        ASSERT_NE(window, nullptr);
+        const HWND list = GetDlgItem(window, IDC_ENTRY_LIST);
+        ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), kCount);
+        const auto items = ListItems(list);
+        ASSERT_EQ(items.size(), static_cast<std::size_t>(kCount));
+        for (int i = 0; i < kCount; ++i) {
+            char name[16];
+            std::snprintf(name, sizeof name, "Package %04d", i + 1);
+            if (items[i].text != name || items[i].data != kCount - 1 - i) {
+                ADD_FAILURE() << "line " << i << ": " << items[i].text << ", " << items[i].data;
+                break;
+            }
+        }
+        EXPECT_EQ(wine_test::ListSelection(list), c.selection);
+        const auto top = static_cast<int>(SendMessageW(list, LB_GETTOPINDEX, 0, 0));
+        RECT client{};
+        GetClientRect(list, &client);
+        if (c.selection == LB_ERR) {
+            EXPECT_EQ(top, 0);
+            EXPECT_EQ(WindowText(GetDlgItem(window, IDC_INSTALL)), "Install");
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(window, IDC_INSTALL)));
+        } else {
+            // The selection shows whole, scrolled to no further than it takes.
+            RECT item{};
+            SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(c.selection),
+                         reinterpret_cast<LPARAM>(&item));
+            EXPECT_GE(item.top, 0);
+            EXPECT_LE(item.bottom, client.bottom);
+            if (top > 0) {
+                const auto above = SendMessageW(list, LB_GETITEMHEIGHT, static_cast<WPARAM>(top - 1), 0);
+                EXPECT_GT(item.bottom + above, client.bottom);
+            }
+            EXPECT_EQ(WindowText(GetDlgItem(window, IDC_INSTALL)),
+                      "Get " + std::to_string(kCount - c.selection));
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, IDC_INSTALL)));
+        }
+        EXPECT_TRUE(IsWindowEnabled(list));
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        EXPECT_EQ(program.WaitForExit(), 0u);
+    }
+}
+
 TEST(EntryList, AutoSelectPicksTheEntryOfItsSection) {
     struct Case {
         const char* options;

@@ -35,6 +35,10 @@ Start TimeToWindow(const std::string& exe) {
     Start result;
     result.ms = 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) /
                 static_cast<double>(frequency.QuadPart);
+    // The working set once the program's thread takes messages: work left
+    // for after the window shows (the rest of a long list) is counted too.
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 30000, &answer);
     if (HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE,
                                      program.ProcessId())) {
         PROCESS_MEMORY_COUNTERS counters{};
