@@ -27,9 +27,13 @@ bool ReturnsResultDirectly(UINT msg) {
 
 }  // namespace
 
+DialogBase* DialogBase::Of(HWND hwnd) noexcept {
+    return reinterpret_cast<DialogBase*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+}
+
 INT_PTR CALLBACK DialogBase::DialogProc(HWND hwnd, UINT msg, WPARAM wParam,
                                         LPARAM lParam) noexcept {
-    auto* dialog = reinterpret_cast<DialogBase*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    DialogBase* dialog = Of(hwnd);
     if (msg == WM_INITDIALOG) {
         dialog = reinterpret_cast<DialogBase*>(lParam);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(dialog));

@@ -22,6 +22,9 @@ protected:
     virtual bool SetUp() noexcept { return true; }
 
     static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept;
+    // The object of a dialog window DialogProc serves: set from WM_INITDIALOG
+    // to WM_NCDESTROY, nullptr outside that time.
+    static DialogBase* Of(HWND hwnd) noexcept;
 
     bool Refused() const noexcept { return refused_; }
 

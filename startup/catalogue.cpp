@@ -129,12 +129,10 @@ std::uint64_t KeyHead(std::string_view name, std::size_t from) {
 // Whether name holds code 7, a word at a time: names are short, and a call
 // of memchr would take longer.
 bool HoldsMark(std::string_view name) {
-    constexpr std::uint64_t kOnes = ~std::uint64_t(0) / 255;
     const auto holds = [&](std::size_t at) {
         std::uint64_t word;
         std::memcpy(&word, name.data() + at, sizeof word);
-        const std::uint64_t marks = word ^ (kOnes * static_cast<unsigned char>(kSortMark[0]));
-        return ((marks - kOnes) & ~marks & (kOnes * 0x80)) != 0;
+        return HoldsByte(word, static_cast<std::uint8_t>(kSortMark[0]));
     };
     if (name.size() < 8) return name.find(kSortMark[0]) != std::string_view::npos;
     // The last word overlaps the one before it.
@@ -277,43 +275,23 @@ using Chunk = std::uint8_t __attribute__((vector_size(16)));
 using Chunk = std::uintptr_t;
 #endif
 
-// The same byte in every byte of a word.
-template <typename Word>
-constexpr Word EveryByte(std::uint8_t byte) {
-    return static_cast<Word>(~Word(0) / 255 * byte);
-}
-
-// LowerAsciiChar on every byte of a word at once: 0x20 is added to the bytes
-// from 'A' to 'Z' and no other.
-template <typename Word>
-Word LowerBytes(Word word) {
-    constexpr Word kHigh = EveryByte<Word>(0x80);
-    const Word low7 = word & ~kHigh;
-    const Word upper = (low7 + EveryByte<Word>(0x80 - 'A')) &
-                       ~(low7 + EveryByte<Word>(0x80 - 'Z' - 1)) & ~word & kHigh;
-    return static_cast<Word>(word | upper >> 2);
-}
-
-// Whether a byte of the word is a "$".
-template <typename Word>
-bool HoldsSign(Word word) {
-    const Word signs = word ^ EveryByte<Word>('$');
-    return ((signs - EveryByte<Word>(1)) & ~signs & EveryByte<Word>(0x80)) != 0;
-}
+// Overloaded below for 16 bytes.
+using launcher::HoldsByte;
+using launcher::LowerAsciiBytes;
 
 #if defined(__SSE2__)
-// One signed comparison finds A to Z: moved by 0x80 - 'A', they are the
-// 26 lowest signed bytes.
-Chunk LowerBytes(Chunk chunk) {
+// The word helpers of text.h for 16 bytes. One signed comparison finds A to
+// Z: moved by 0x80 - 'A', they are the 26 lowest signed bytes.
+Chunk LowerAsciiBytes(Chunk chunk) {
     using Signed = std::int8_t __attribute__((vector_size(16)));
     const auto upper = reinterpret_cast<Signed>(chunk + (0x80 - 'A')) < -0x80 + 26;
     return chunk | (reinterpret_cast<Chunk>(upper) & 0x20);
 }
 
-bool HoldsSign(Chunk chunk) {
+bool HoldsByte(Chunk chunk, std::uint8_t byte) {
     using Halves = std::uint64_t __attribute__((vector_size(16)));
-    const auto signs = reinterpret_cast<Halves>(chunk == '$');
-    return (signs[0] | signs[1]) != 0;
+    const auto found = reinterpret_cast<Halves>(chunk == byte);
+    return (found[0] | found[1]) != 0;
 }
 #endif
 
@@ -331,8 +309,8 @@ std::size_t CopyPieces(const char* from, std::size_t size, char* out) {
     const auto step = [&](std::size_t at) {
         Piece piece;
         std::memcpy(&piece, from + at, sizeof piece);
-        const bool sign = kSign && HoldsSign(piece);
-        if constexpr (kLower) piece = LowerBytes(piece);
+        const bool sign = kSign && HoldsByte(piece, '$');
+        if constexpr (kLower) piece = LowerAsciiBytes(piece);
         std::memcpy(out + at, &piece, sizeof piece);
         if (!sign) return std::string_view::npos;
         while (from[at] != '$') ++at;

@@ -101,11 +101,9 @@ bool ReplacedOnce(std::string_view name, std::string_view value) {
 
 // Whether the eight bytes at `at` hold a "$".
 bool WordHoldsSign(const char* at) {
-    constexpr std::uint64_t kOnes = ~std::uint64_t(0) / 255;
     std::uint64_t word;
     std::memcpy(&word, at, sizeof word);
-    const std::uint64_t signs = word ^ (kOnes * '$');  // 0 where "$" is
-    return ((signs - kOnes) & ~signs & (kOnes * 0x80)) != 0;
+    return HoldsByte(word, '$');
 }
 
 // The first "$" in text from `from` on, or npos: a word at a time, for the

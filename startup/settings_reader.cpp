@@ -300,21 +300,15 @@ NameWords WordsOf(const char* name, std::size_t size) {
     return {{CodeOf(name[0]) | CodeOf(name[size / 2]) << 8 | CodeOf(name[size - 1]) << 16, 0, 0}};
 }
 
-// LowerAsciiChar on every byte at once: 0x20 is added to the bytes from 'A'
-// to 'Z' and no other.
-std::uint64_t LowerAsciiWord(std::uint64_t word) {
-    constexpr std::uint64_t kOnes = ~std::uint64_t(0) / 255;
-    constexpr std::uint64_t kHigh = kOnes * 0x80;
-    const std::uint64_t low7 = word & ~kHigh;
-    const std::uint64_t atLeastA = low7 + kOnes * (0x80 - 'A');
-    const std::uint64_t aboveZ = low7 + kOnes * (0x80 - 'Z' - 1);
-    const std::uint64_t upper = atLeastA & ~aboveZ & ~word & kHigh;
-    return word | upper >> 2;
+NameWords LowerWords(NameWords words) {
+    for (std::uint64_t& word : words.words) word = LowerAsciiBytes(word);
+    return words;
 }
 
-NameWords LowerWords(NameWords words) {
-    for (std::uint64_t& word : words.words) word = LowerAsciiWord(word);
-    return words;
+// Whether a name's words are those of the name asked, written alike.
+bool WrittenAsAsked(const NameWords& name, const std::uint64_t (&asked)[3]) {
+    return ((name.words[0] ^ asked[0]) | (name.words[1] ^ asked[1]) |
+            (name.words[2] ^ asked[2])) == 0;
 }
 
 // Whether a name's words are those of the name asked, written as it is or
@@ -322,15 +316,13 @@ NameWords LowerWords(NameWords words) {
 // most names are told apart before any lower-casing.
 bool SameWords(const NameWords& name, const std::uint64_t (&asked)[3],
                const std::uint64_t (&lowerAsked)[3]) {
-    if (name.words[0] == asked[0] && name.words[1] == asked[1] && name.words[2] == asked[2]) {
-        return true;
-    }
-    constexpr std::uint64_t kCaseBits = ~std::uint64_t(0) / 255 * 0x20;
+    if (WrittenAsAsked(name, asked)) return true;
+    constexpr std::uint64_t kCaseBits = EveryByte<std::uint64_t>(0x20);
     for (int w = 0; w < 3; ++w) {
         if ((name.words[w] | kCaseBits) != (lowerAsked[w] | kCaseBits)) return false;
     }
     for (int w = 0; w < 3; ++w) {
-        if (LowerAsciiWord(name.words[w]) != lowerAsked[w]) return false;
+        if (LowerAsciiBytes(name.words[w]) != lowerAsked[w]) return false;
     }
     return true;
 }
@@ -377,6 +369,17 @@ std::string_view WithoutQuotes(std::string_view text) {
         return text.substr(1, text.size() - 2);
     }
     return text;
+}
+
+// What a read of `size` gives of a value (or the default): the quotes
+// around it dropped when it comes from a file, then cut to what fits. Wine
+// loses one more character when size is exactly the quoted length + 1
+// ("abcdef" in quotes, size 7, gives abcde); a text is cut only when it does
+// not fit.
+std::string_view FittedAnswer(std::string_view text, bool fromFile, bool utf8, std::size_t size) {
+    if (size == 0) return {};
+    if (fromFile) text = WithoutQuotes(text);
+    return text.substr(0, utf8 ? Utf8PrefixOfUnits(text, size - 1) : size - 1);
 }
 
 std::uint32_t DigitOf(char c) {
@@ -475,10 +478,9 @@ private:
     }
 
     std::uint32_t* Find(std::uint32_t hash, std::string_view name) {
-        const std::size_t mask = capacity_ - 1;
-        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-            if (slots_[at] == 0 || SameName(NameAt(slots_[at] - 1), name)) return &slots_[at];
-        }
+        return &slots_[FindSlot(slots_.get(), capacity_, hash, [&](std::uint32_t begin) {
+            return SameName(NameAt(begin), name);
+        })];
     }
 
     // Without memory for more, every later name reads as a repeat.
@@ -953,8 +955,7 @@ void SettingsReader::FindKeys(std::uint32_t sectionNumber, KeyQueries& queries,
             const KeyQueries::Asked& asked = queries.asked_[guess];
             if (asked.key.size() == key->name.length && found[guess] == nullptr) {
                 const NameWords words = WordsOf(text + key->name.offset, key->name.length);
-                if (((words.words[0] ^ asked.words[0]) | (words.words[1] ^ asked.words[1]) |
-                     (words.words[2] ^ asked.words[2])) == 0) {
+                if (WrittenAsAsked(words, asked.words)) {
                     found[guess] = key;
                     --left;
                     continue;
@@ -985,21 +986,13 @@ bool SettingsReader::AnswerAsGuessed(std::uint32_t sectionNumber, const KeyQueri
         if (asked.key.size() != key.name.length) return false;
         // A guessed name is worded.
         const NameWords words = WordsOf(text + key.name.offset, key.name.length);
-        if (((words.words[0] ^ asked.words[0]) | (words.words[1] ^ asked.words[1]) |
-             (words.words[2] ^ asked.words[2])) != 0) {
-            return false;
-        }
+        if (!WrittenAsAsked(words, asked.words)) return false;
         found |= std::uint32_t(1) << guess;
         // Answer(), with what it asks of the reader asked once.
-        if (asked.size == 0) {
-            answers[guess] = {};
-            continue;
-        }
-        std::string_view answer = asked.defaultText;
-        if (key.HasValue()) answer = std::string_view(text + key.value.offset, key.value.length);
-        if (quoted) answer = WithoutQuotes(answer);
-        answers[guess] = answer.substr(
-            0, utf8 ? Utf8PrefixOfUnits(answer, asked.size - 1) : asked.size - 1);
+        const std::string_view value =
+            key.HasValue() ? std::string_view(text + key.value.offset, key.value.length)
+                           : asked.defaultText;
+        answers[guess] = FittedAnswer(value, quoted, utf8, asked.size);
     }
     const std::size_t count = queries.Prepared();
     const std::uint32_t all = count == 32 ? ~std::uint32_t(0) : (std::uint32_t(1) << count) - 1;
@@ -1013,15 +1006,8 @@ bool SettingsReader::AnswerAsGuessed(std::uint32_t sectionNumber, const KeyQueri
 
 inline std::string_view SettingsReader::Answer(const Key* found, std::string_view defaultText,
                                                std::size_t size) const {
-    if (size == 0) return {};
-    std::string_view text = defaultText;
-    if (found && found->HasValue()) text = View(found->value);
-    // Wine loses one more character when size is exactly the quoted length
-    // + 1 ("abcdef" in quotes, size 7, gives abcde); a text is cut only when
-    // it does not fit.
-    if (hasFile_) text = WithoutQuotes(text);
-    if (encoding_ == TextEncoding::Utf8) return text.substr(0, Utf8PrefixOfUnits(text, size - 1));
-    return text.substr(0, size - 1);
+    const std::string_view text = found && found->HasValue() ? View(found->value) : defaultText;
+    return FittedAnswer(text, hasFile_, encoding_ == TextEncoding::Utf8, size);
 }
 
 // Made once for many sections: kept small rather than fast.
@@ -1136,17 +1122,11 @@ void SettingsReader::SectionKeys::ReadStrings(KeyQueries& queries,
     const char* const text = reader_->text_.Data();
     for (std::size_t i = 0; i < prepared; ++i) {
         const KeyQueries::Asked& asked = queries.asked_[i];
-        if (asked.size == 0) {
-            answers[i] = {};
-            continue;
-        }
-        std::string_view answer = asked.defaultText;
-        if (const Key* key = found[i]; key && key->HasValue()) {
-            answer = std::string_view(text + key->value.offset, key->value.length);
-        }
-        if (quoted) answer = WithoutQuotes(answer);
-        answers[i] = answer.substr(
-            0, utf8 ? Utf8PrefixOfUnits(answer, asked.size - 1) : asked.size - 1);
+        const Key* key = found[i];
+        const std::string_view value =
+            key && key->HasValue() ? std::string_view(text + key->value.offset, key->value.length)
+                                   : asked.defaultText;
+        answers[i] = FittedAnswer(value, quoted, utf8, asked.size);
     }
     for (std::size_t i = prepared; i < count; ++i) {
         const KeyQueries::Query& query = queries.queries_[i];

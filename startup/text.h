@@ -40,6 +40,32 @@ constexpr char LowerAsciiChar(char c) {
 void LowerAscii(std::string& text);
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 
+// A whole word of bytes at once (any unsigned integer type), for the short
+// texts of the settings, where a call of the C library's search or copy
+// takes longer than the work.
+template <typename Word>
+constexpr Word EveryByte(std::uint8_t byte) {
+    return static_cast<Word>(~Word(0) / 255 * byte);
+}
+
+// Whether a byte of word is `byte`.
+template <typename Word>
+constexpr bool HoldsByte(Word word, std::uint8_t byte) {
+    const Word found = word ^ EveryByte<Word>(byte);  // 0 where it is
+    return ((found - EveryByte<Word>(1)) & ~found & EveryByte<Word>(0x80)) != 0;
+}
+
+// LowerAsciiChar on every byte: 0x20 is added to the bytes from 'A' to 'Z'
+// and no other.
+template <typename Word>
+constexpr Word LowerAsciiBytes(Word word) {
+    constexpr Word kHigh = EveryByte<Word>(0x80);
+    const Word low7 = word & ~kHigh;
+    const Word upper = (low7 + EveryByte<Word>(0x80 - 'A')) &
+                       ~(low7 + EveryByte<Word>(0x80 - 'Z' - 1)) & ~word & kHigh;
+    return static_cast<Word>(word | upper >> 2);
+}
+
 // Blanks first, then a sign, then "$" and hex digits or decimal digits up to the
 // end. Decimal must fit a signed 32-bit number, hex a 32-bit pattern
 // ($FFFFFFFF is -1); anything else is an error.

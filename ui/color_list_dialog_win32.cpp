@@ -38,10 +38,8 @@ void ColorListDialog::GetClassAttributes(WNDCLASSW& wc) const noexcept {
 LRESULT CALLBACK ColorListDialog::ClassProc(HWND hwnd, UINT msg, WPARAM wParam,
                                             LPARAM lParam) noexcept {
     if (msg == WM_MEASUREITEM) {
-        // Set only between WM_INITDIALOG and WM_NCDESTROY, and only to the
-        // object whose class this is.
-        auto* dialog = static_cast<ColorListDialog*>(
-            reinterpret_cast<fw::DialogBase*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
+        // Only ever the object whose class this is.
+        auto* dialog = static_cast<ColorListDialog*>(Of(hwnd));
         auto& measure = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
         if (dialog && measure.CtlType == ODT_LISTBOX && static_cast<int>(measure.CtlID) == dialog->listId_) {
             dialog->MeasureItem(measure);

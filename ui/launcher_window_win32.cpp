@@ -388,8 +388,7 @@ void LauncherWindow::AfterShow() noexcept {
 LRESULT CALLBACK LauncherWindow::PendingListProc(HWND list, UINT msg, WPARAM wParam,
                                                  LPARAM lParam) noexcept {
     // The guard is gone before the window's object lets go of the window.
-    auto* window = static_cast<LauncherWindow*>(
-        reinterpret_cast<fw::DialogBase*>(GetWindowLongPtrW(GetParent(list), GWLP_USERDATA)));
+    auto* window = static_cast<LauncherWindow*>(Of(GetParent(list)));
     if (!window) return DefWindowProcW(list, msg, wParam, lParam);
     if (InSendMessage()) window->CompleteEntryList();
     return CallWindowProcW(window->listProc_, list, msg, wParam, lParam);
