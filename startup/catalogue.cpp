@@ -108,22 +108,26 @@ constexpr std::string_view kSortMark = "\a\a\a\a\a";
 // character, which no name holds here, then zeros. Two keys whose numbers
 // differ first differ there, so the numbers order them as the keys do.
 std::uint64_t KeyHead(std::string_view name, std::size_t from) {
-    if (name.size() - from >= 8) {
-        std::uint64_t head;
-        std::memcpy(&head, name.data() + from, sizeof head);
-        // The first character the highest.
-        if constexpr (std::endian::native == std::endian::little) head = __builtin_bswap64(head);
-        return head;
+    // Eight characters as one number, the first the highest.
+    const auto word = [&](std::size_t at) {
+        std::uint64_t loaded;
+        std::memcpy(&loaded, name.data() + at, sizeof loaded);
+        if constexpr (std::endian::native == std::endian::little) loaded = __builtin_bswap64(loaded);
+        return loaded;
+    };
+    const std::size_t rest = name.size() - from;
+    if (rest >= 8) return word(from);
+    constexpr auto kMark = static_cast<unsigned char>(kSortMark[0]);
+    // The rest is the end of the name's last eight characters, when it has
+    // eight: moved up to the top, they make room for the mark below them.
+    if (name.size() >= 8) {
+        const std::uint64_t tail = rest == 0 ? 0 : word(name.size() - 8) << 8 * (8 - rest);
+        return tail | std::uint64_t(kMark) << 8 * (7 - rest);
     }
     std::uint64_t head = 0;
-    std::size_t taken = 0;
-    for (; taken < 8 && from + taken < name.size(); ++taken) {
-        head = head << 8 | static_cast<unsigned char>(name[from + taken]);
-    }
-    if (taken == 8) return head;
-    head = head << 8 | static_cast<unsigned char>(kSortMark[0]);
-    ++taken;
-    return taken == 8 ? head : head << (8 * (8 - taken));
+    for (std::size_t i = from; i < name.size(); ++i) head = head << 8 | static_cast<unsigned char>(name[i]);
+    head = head << 8 | kMark;
+    return head << 8 * (7 - rest);
 }
 
 // Whether name holds code 7, a word at a time: names are short, and a call
@@ -150,28 +154,64 @@ struct SortedItem {
 };
 
 // Sorts items by head, and items of the same head by before(a, b): a radix
-// sort over the bytes in which the heads differ, then a merge sort of each
-// run of the same head. Both are short loops: std::sort would add kilobytes
-// to the program and take longer for heads that mostly differ.
+// sort over the bits in which the heads differ (differ: each head xor the
+// first, all or-ed), then a merge sort of each run of the same head. Both
+// are short loops: std::sort would add kilobytes to the program and take
+// longer for heads that mostly differ.
 template <typename Before>
-void SortByHead(std::vector<SortedItem>& items, Before before) {
+void SortByHead(std::vector<SortedItem>& items, std::uint64_t differ, Before before) {
     const std::size_t count = items.size();
     if (count < 2) return;
     std::vector<SortedItem> spare(count);
-    // How many heads hold each value in each byte, counted in one pass.
-    std::vector<std::uint32_t> starts(8 * 256);
-    for (const SortedItem& item : items) {
-        for (unsigned byte = 0; byte < 8; ++byte) ++starts[byte * 256 + (item.head >> 8 * byte & 0xFF)];
-    }
-    // From the lowest byte up, each pass keeping the order of the last; a
-    // byte all heads share moves nothing.
-    for (unsigned byte = 0; byte < 8; ++byte) {
-        std::uint32_t* const start = starts.data() + byte * 256;
-        if (start[items[0].head >> 8 * byte & 0xFF] == count) continue;
-        std::uint32_t at = 0;
-        for (unsigned value = 0; value < 256; ++value) at += std::exchange(start[value], at);
-        for (const SortedItem& item : items) spare[start[item.head >> 8 * byte & 0xFF]++] = item;
-        items.swap(spare);
+    if (differ != 0) {
+        // Digits of at most 11 bits, as few as cover the bits that differ
+        // and all of one width: fewer passes than bytes, with counts that
+        // stay in the nearest cache.
+        constexpr unsigned kWidest = 11;
+        const auto lowest = static_cast<unsigned>(std::countr_zero(differ));
+        const unsigned span = 64 - static_cast<unsigned>(std::countl_zero(differ)) - lowest;
+        const unsigned passes = (span + kWidest - 1) / kWidest;
+        const unsigned width = (span + passes - 1) / passes;
+        const std::size_t values = std::size_t(1) << width;
+        const std::uint64_t mask = values - 1;
+        // The items as kStreams parts one after another, each with its own
+        // counts: a digit that few values share would otherwise make every
+        // move wait for the count the last one raised.
+        constexpr std::size_t kStreams = 4;
+        std::size_t bounds[kStreams + 1];
+        for (std::size_t s = 0; s <= kStreams; ++s) bounds[s] = s * count / kStreams;
+        const std::size_t shortest = count / kStreams;
+        const auto eachItem = [&](auto&& visit) {
+            for (std::size_t i = 0; i < shortest; ++i) {
+                for (std::size_t s = 0; s < kStreams; ++s) visit(s, bounds[s] + i);
+            }
+            for (std::size_t s = 0; s < kStreams; ++s) {
+                for (std::size_t i = bounds[s] + shortest; i < bounds[s + 1]; ++i) visit(s, i);
+            }
+        };
+        std::vector<std::uint32_t> starts(kStreams * values);
+        // From the lowest digit up, each pass keeping the order of the last;
+        // a digit all heads share moves nothing. The parts hold other items
+        // after each pass, so each pass counts its own.
+        for (unsigned pass = 0; pass < passes; ++pass) {
+            std::uint32_t* const start = starts.data();
+            const unsigned shift = lowest + pass * width;
+            std::fill(starts.begin(), starts.end(), 0);
+            eachItem([&](std::size_t s, std::size_t i) { ++start[s * values + (items[i].head >> shift & mask)]; });
+            const std::uint64_t firstDigit = items[0].head >> shift & mask;
+            std::size_t holding = 0;
+            for (std::size_t s = 0; s < kStreams; ++s) holding += start[s * values + firstDigit];
+            if (holding == count) continue;
+            std::uint32_t at = 0;
+            for (std::size_t value = 0; value < values; ++value) {
+                for (std::size_t s = 0; s < kStreams; ++s) at += std::exchange(start[s * values + value], at);
+            }
+            eachItem([&](std::size_t s, std::size_t i) {
+                const SortedItem& item = items[i];
+                spare[start[s * values + (item.head >> shift & mask)]++] = item;
+            });
+            items.swap(spare);
+        }
     }
     for (std::size_t begin = 0; begin < count;) {
         std::size_t end = begin + 1;
@@ -234,13 +274,21 @@ std::vector<ListItem> SortedList(const EntryCatalogue& catalogue) {
         }
     }
     std::vector<SortedItem> order(catalogue.Count());
-    for (std::int32_t i = 0; i < count; ++i) {
-        order[static_cast<std::size_t>(i)] = {marks ? 0 : KeyHead(nameOf(i), common), i};
+    std::uint64_t differ = 0;
+    if (!marks) {
+        const std::uint64_t firstHead = KeyHead(first, common);
+        for (std::int32_t i = 0; i < count; ++i) {
+            const std::uint64_t head = KeyHead(nameOf(i), common);
+            differ |= head ^ firstHead;
+            order[static_cast<std::size_t>(i)] = {head, i};
+        }
+    } else {
+        for (std::int32_t i = 0; i < count; ++i) order[static_cast<std::size_t>(i)] = {0, i};
     }
     // No two keys are equal (each ends in its own position after the mark),
     // so any sort gives the one order; std::string compares its characters
     // as unsigned codes.
-    SortByHead(order, [&](const SortedItem& a, const SortedItem& b) {
+    SortByHead(order, differ, [&](const SortedItem& a, const SortedItem& b) {
         if (marks) return keys[static_cast<std::size_t>(a.position)] < keys[static_cast<std::size_t>(b.position)];
         return KeyBefore(nameOf(a.position), a.position,
                          nameOf(b.position), b.position);
@@ -330,6 +378,9 @@ std::size_t CopyUpTo(std::string_view text, char* out) {
     if (size >= sizeof(Chunk)) return CopyPieces<kLower, kSign, Chunk>(from, size, out);
     if constexpr (sizeof(Chunk) > 8) {
         if (size >= 8) return CopyPieces<kLower, kSign, std::uint64_t>(from, size, out);
+    }
+    if constexpr (sizeof(Chunk) > 4) {
+        if (size >= 4) return CopyPieces<kLower, kSign, std::uint32_t>(from, size, out);
     }
     for (std::size_t i = 0; i < size; ++i) {
         if (kSign && from[i] == '$') return i;
@@ -433,10 +484,31 @@ namespace {
 // What a value needs for its macros, the same for every entry.
 struct Expanding {
     MacroExpander macros;
-    const StartupPaths& paths;
-    std::string lowerDir;  // the folder as a value lower-cased has it
+    // The folder as a value has it and as one lower-cased has it, each
+    // followed by zeros up to a whole number of pieces, so that it is copied
+    // in whole pieces, without a call.
+    std::string dir;
+    std::string lowerDir;
+    std::size_t dirSize;
     bool lonePath;
 };
+
+// How far a copy of the folder may write past its end.
+constexpr std::size_t kDirSlack = sizeof(Chunk);
+
+// The folder padded as Expanding holds it, lower-cased if kLower.
+std::string PaddedDir(std::string_view dir, bool lower) {
+    std::string padded(dir);
+    if (lower) LowerAscii(padded);
+    padded.append(kDirSlack - dir.size() % kDirSlack, '\0');
+    return padded;
+}
+
+// Copies the folder in whole pieces: up to kDirSlack bytes more than it
+// holds, which the text after it then writes over.
+void CopyDir(const std::string& padded, std::size_t size, char* out) {
+    for (std::size_t i = 0; i < size; i += sizeof(Chunk)) std::memcpy(out + i, padded.data() + i, sizeof(Chunk));
+}
 
 // A value with any other macros, or one that expands to nothing, as the
 // expander gives it: seldom, so kept out of line.
@@ -486,45 +558,105 @@ bool IsPathMacro(std::string_view text, std::size_t at) {
     return word(from) == word(kPath.data()) && word(from + kTail) == word(kPath.data() + kTail);
 }
 
-// A field's value after its steps, kept in store; false without memory. An
-// empty value leaves the field empty.
-template <unsigned kSteps, typename Store>
-bool KeepField(std::string_view value, Store& store, std::string_view& kept,
-               Expanding& expanding) {
-    if (value.empty()) return true;
+// The most room a value takes before its steps: its text, and for one that
+// expands the folder for its path macro, copied in whole pieces, and a
+// backslash.
+template <unsigned kSteps>
+std::size_t RoomFor(std::string_view value, const Expanding& expanding) {
     if constexpr (kSteps == kAsRead) {
-        kept = value;
-        return store.Keep(kept);
+        return value.size();
+    } else {
+        return value.size() + expanding.dirSize + kDirSlack + 1;
+    }
+}
+
+// A value that is not empty after its steps, written at `to` (with room for
+// it, as RoomFor says) and kept there: the end of what it wrote, or nullptr
+// (and nothing kept) when only the expander can put it together.
+template <unsigned kSteps>
+char* WriteField(std::string_view value, char* to, std::string_view& kept,
+                 const Expanding& expanding) {
+    if constexpr (kSteps == kAsRead) {
+        CopyText<false>(value, to);
+        kept = std::string_view(to, value.size());
+        return to + value.size();
     } else {
         static_assert((kSteps & kExpand) != 0, "every step but the copy expands first");
         constexpr bool kLowered = (kSteps & kLower) != 0;
-        // Most values hold no "$", or just one path macro: those are put
-        // together as they are copied.
-        const std::string_view dir =
-            kLowered ? std::string_view(expanding.lowerDir) : expanding.paths.ProgramDir;
-        char* const room = store.Room(value.size() + dir.size() + 1);
-        if (!room) return false;
+        // Most values hold no "$", or just one path macro, mostly at their
+        // start: those are put together as they are copied.
+        const std::string& dir = kLowered ? expanding.lowerDir : expanding.dir;
+        const std::size_t dirSize = expanding.dirSize;
         std::size_t made = 0;
         char last = 0;  // what the value ends in: lower-casing keeps a backslash
-        const std::size_t sign = CopyToSign<kLowered>(value, room);
+        const std::size_t sign =
+            expanding.lonePath && IsPathMacro(value, 0) ? 0 : CopyToSign<kLowered>(value, to);
         if (sign == std::string_view::npos) {
             made = value.size();
             last = value.back();
         } else if (expanding.lonePath && IsPathMacro(value, sign)) {
-            CopyText<false>(dir, room + sign);
+            CopyDir(dir, dirSize, to + sign);
             const std::string_view after = value.substr(sign + kCurrentPathMacro.size());
-            if (CopyToSign<kLowered>(after, room + sign + dir.size()) == std::string_view::npos) {
-                made = sign + dir.size() + after.size();
+            if (CopyToSign<kLowered>(after, to + sign + dirSize) == std::string_view::npos) {
+                made = sign + dirSize + after.size();
                 // The expander takes the path macro only for a folder that is not empty.
-                last = after.empty() ? dir.back() : after.back();
+                last = after.empty() ? dir[dirSize - 1] : after.back();
             }
         }
-        if (made == 0) return KeepExpanded(value, kSteps, store, kept, expanding);
-        if ((kSteps & kFolder) && last != '\\') room[made++] = '\\';
-        store.Commit(made);
-        kept = std::string_view(room, made);
+        if (made == 0) return nullptr;
+        if ((kSteps & kFolder) && last != '\\') to[made++] = '\\';
+        kept = std::string_view(to, made);
+        return to + made;
+    }
+}
+
+// Room in a store for the texts of one entry, taken once and filled one text
+// after another: a look at the store for each text, with its bookkeeping in
+// memory that each copy might have changed, took longer than the copies.
+template <typename Store>
+struct EntryRoom {
+    Store& store;
+    std::size_t size;  // enough for all the entry's texts
+    char* start;       // nullptr without memory
+    char* at;          // where the next text goes
+    explicit EntryRoom(Store& storeGiven, std::size_t sizeGiven)
+        : store(storeGiven), size(sizeGiven), start(store.Room(size)), at(start) {}
+    void Commit() { store.Commit(static_cast<std::size_t>(at - start)); }
+};
+
+// The field's value after its steps, kept in room's store; false without
+// memory. An empty value leaves the field empty.
+template <std::size_t kField, typename Store>
+bool KeepField(std::string_view value, EntryRoom<Store>& room, LaunchEntry& entry,
+               Expanding& expanding) {
+    constexpr unsigned kSteps = kFields[kField].steps;
+    std::string_view& kept = entry.*(kFields[kField].member);
+    if (value.empty()) return true;
+    if (char* const end = WriteField<kSteps>(value, room.at, kept, expanding)) {
+        room.at = end;
         return true;
     }
+    // What the expander puts together takes room of its own, after what the
+    // entry has so far; the texts after it take new room.
+    room.Commit();
+    if (!KeepExpanded(value, kSteps, room.store, kept, expanding)) return false;
+    room.start = room.at = room.store.Room(room.size);
+    return room.start != nullptr;
+}
+
+// The fields of an entry, each with its own steps, until one has no memory:
+// the first in names, the others in texts.
+template <typename Store, std::size_t... kField>
+bool KeepFields(std::index_sequence<0, kField...>, const std::string_view* answers, Store& names,
+                Store& texts, LaunchEntry& entry, Expanding& expanding) {
+    EntryRoom<Store> name(names, RoomFor<kFields[0].steps>(answers[0], expanding));
+    EntryRoom<Store> rest(texts, (RoomFor<kFields[kField].steps>(answers[kField], expanding) + ...));
+    if (!name.start || !rest.start) return false;
+    if (!KeepField<0>(answers[0], name, entry, expanding)) return false;
+    name.Commit();
+    if (!(KeepField<kField>(answers[kField], rest, entry, expanding) && ...)) return false;
+    rest.Commit();
+    return true;
 }
 
 }  // namespace
@@ -540,18 +672,11 @@ void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
     SettingsReader::KeyQueries queries(kQueries);
     std::string_view answers[std::size(kQueries)];
     // A value with a macro is expanded there, then kept at its size.
-    Expanding expanding{MacroExpander(paths), paths, paths.ProgramDir, false};
-    LowerAscii(expanding.lowerDir);
+    Expanding expanding{MacroExpander(paths), PaddedDir(paths.ProgramDir, false),
+                        PaddedDir(paths.ProgramDir, true), paths.ProgramDir.size(), false};
     expanding.lonePath = expanding.macros.ExpandsLonePath();
     EntryCatalogue::TextStore& names = catalogue.names_;
     EntryCatalogue::TextStore& texts = catalogue.texts_;
-    // Every field in turn, each with its own steps, until one has no memory.
-    const auto keepFields = [&]<std::size_t... kField>(std::index_sequence<kField...>,
-                                                        LaunchEntry& entry) {
-        return (KeepField<kFields[kField].steps>(answers[kField], kField == 0 ? names : texts,
-                                                 entry.*(kFields[kField].member), expanding) &&
-                ...);
-    };
     char section[kEntrySectionPrefix.size() + 16];
     std::memcpy(section, kEntrySectionPrefix.data(), kEntrySectionPrefix.size());
     char* const number = section + kEntrySectionPrefix.size();
@@ -565,7 +690,8 @@ void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
         if (!slot) continue;
         // An entry without memory for its texts is left out, as one without
         // memory for itself.
-        if (!keepFields(std::make_index_sequence<std::size(kFields)>(), *slot)) {
+        if (!KeepFields(std::make_index_sequence<std::size(kFields)>(), answers, names, texts, *slot,
+                        expanding)) {
             catalogue.entries_.DropLast();
             continue;
         }
