@@ -153,16 +153,16 @@ struct SortedItem {
     std::int32_t position;
 };
 
-// Sorts items by head, and items of the same head by before(a, b): a radix
-// sort over the bits in which the heads differ (differ: each head xor the
-// first, all or-ed), then a merge sort of each run of the same head. Both
-// are short loops: std::sort would add kilobytes to the program and take
-// longer for heads that mostly differ.
+// Sorts the count items by head, and items of the same head by before(a,
+// b): a radix sort over the bits in which the heads differ (differ: each
+// head xor the first, all or-ed), then a merge sort of each run of the same
+// head, in items and spare (as much room), turn about. Both are short loops:
+// std::sort would add kilobytes to the program and take longer for heads
+// that mostly differ. Gives where the sorted items are.
 template <typename Before>
-void SortByHead(std::vector<SortedItem>& items, std::uint64_t differ, Before before) {
-    const std::size_t count = items.size();
-    if (count < 2) return;
-    std::vector<SortedItem> spare(count);
+SortedItem* SortByHead(SortedItem* items, SortedItem* spare, std::size_t count,
+                       std::uint64_t differ, Before before) {
+    if (count < 2) return items;
     if (differ != 0) {
         // Digits of at most 11 bits, as few as cover the bits that differ
         // and all of one width: fewer passes than bytes, with counts that
@@ -210,17 +210,17 @@ void SortByHead(std::vector<SortedItem>& items, std::uint64_t differ, Before bef
                 const SortedItem& item = items[i];
                 spare[start[s * values + (item.head >> shift & mask)]++] = item;
             });
-            items.swap(spare);
+            std::swap(items, spare);
         }
     }
     for (std::size_t begin = 0; begin < count;) {
         std::size_t end = begin + 1;
         while (end < count && items[end].head == items[begin].head) ++end;
-        SortedItem* const run = items.data() + begin;
+        SortedItem* const run = items + begin;
         const std::size_t size = end - begin;
         // Runs of 1, 2, 4 ... merged in pairs into spare and copied back.
         for (std::size_t width = 1; width < size; width *= 2) {
-            SortedItem* out = spare.data();
+            SortedItem* out = spare;
             for (std::size_t low = 0; low < size; low += 2 * width) {
                 const std::size_t middle = std::min(low + width, size);
                 const std::size_t high = std::min(low + 2 * width, size);
@@ -230,10 +230,19 @@ void SortByHead(std::vector<SortedItem>& items, std::uint64_t differ, Before bef
                 while (a < middle) *out++ = run[a++];
                 while (b < high) *out++ = run[b++];
             }
-            std::copy_n(spare.data(), size, run);
+            std::copy_n(spare, size, run);
         }
         begin = end;
     }
+    return items;
+}
+
+// How many characters a and b begin with alike, up to most.
+std::size_t SharedLength(std::string_view a, std::string_view b, std::size_t most) {
+    std::size_t same = 0;
+    while (most - same >= 8 && std::memcmp(a.data() + same, b.data() + same, 8) == 0) same += 8;
+    while (same < most && a[same] == b[same]) ++same;
+    return same;
 }
 
 // The list in key order: by each key's head first, and the whole keys when
@@ -242,30 +251,27 @@ void SortByHead(std::vector<SortedItem>& items, std::uint64_t differ, Before bef
 // back its own position); else they are written out, and what the list
 // shows is read back from them.
 std::vector<ListItem> SortedList(const EntryCatalogue& catalogue) {
-    const auto count = static_cast<std::int32_t>(catalogue.Count());
+    const std::size_t size = catalogue.Count();
+    const auto count = static_cast<std::int32_t>(size);
+    if (count == 0) return {};
     // Read from the entries once: the names lie close together, the
     // entries do not.
-    std::vector<std::string_view> names(catalogue.Count());
-    for (std::int32_t i = 0; i < count; ++i) names[static_cast<std::size_t>(i)] = catalogue.At(i)->Name;
-    const auto nameOf = [&](std::int32_t position) { return names[static_cast<std::size_t>(position)]; };
+    std::vector<std::string_view> names;
+    names.reserve(size);
+    const std::string_view first = catalogue.At(0)->Name;
     bool marks = false;
     // What all names begin with decides nothing: the heads start after it.
-    std::size_t common = count > 0 ? nameOf(0).size() : 0;
-    const std::string_view first = count > 0 ? nameOf(0) : std::string_view();
-    for (std::int32_t i = 0; i < count && !marks; ++i) {
-        const std::string_view name = nameOf(i);
-        marks = HoldsMark(name);
-        const std::size_t most = std::min(common, name.size());
-        std::size_t same = 0;
-        while (most - same >= 8 && std::memcmp(first.data() + same, name.data() + same, 8) == 0) {
-            same += 8;
-        }
-        while (same < most && first[same] == name[same]) ++same;
-        common = same;
+    std::size_t common = first.size();
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::string_view name = catalogue.At(i)->Name;
+        names.push_back(name);
+        marks = marks || HoldsMark(name);
+        if (common != 0) common = SharedLength(first, name, std::min(common, name.size()));
     }
+    const auto nameOf = [&](std::int32_t position) { return names[static_cast<std::size_t>(position)]; };
     std::vector<std::string> keys;
     if (marks) {
-        keys.reserve(catalogue.Count());
+        keys.reserve(size);
         for (std::int32_t i = 0; i < count; ++i) {
             std::string key(nameOf(i));
             key.append(kSortMark);
@@ -273,7 +279,9 @@ std::vector<ListItem> SortedList(const EntryCatalogue& catalogue) {
             keys.push_back(std::move(key));
         }
     }
-    std::vector<SortedItem> order(catalogue.Count());
+    // Filled before they are read: left uninitialised.
+    const auto order = std::make_unique_for_overwrite<SortedItem[]>(size);
+    const auto spare = std::make_unique_for_overwrite<SortedItem[]>(size);
     std::uint64_t differ = 0;
     if (!marks) {
         const std::uint64_t firstHead = KeyHead(first, common);
@@ -288,14 +296,15 @@ std::vector<ListItem> SortedList(const EntryCatalogue& catalogue) {
     // No two keys are equal (each ends in its own position after the mark),
     // so any sort gives the one order; std::string compares its characters
     // as unsigned codes.
-    SortByHead(order, differ, [&](const SortedItem& a, const SortedItem& b) {
-        if (marks) return keys[static_cast<std::size_t>(a.position)] < keys[static_cast<std::size_t>(b.position)];
-        return KeyBefore(nameOf(a.position), a.position,
-                         nameOf(b.position), b.position);
-    });
+    const SortedItem* const sortedItems =
+        SortByHead(order.get(), spare.get(), size, differ, [&](const SortedItem& a, const SortedItem& b) {
+            if (marks) return keys[static_cast<std::size_t>(a.position)] < keys[static_cast<std::size_t>(b.position)];
+            return KeyBefore(nameOf(a.position), a.position,
+                             nameOf(b.position), b.position);
+        });
     std::vector<ListItem> items;
-    items.reserve(order.size());
-    for (const SortedItem& sorted : order) {
+    items.reserve(size);
+    for (const SortedItem& sorted : std::span(sortedItems, size)) {
         const std::string_view name = nameOf(sorted.position);
         if (!marks) {
             items.push_back({name, sorted.position});
