@@ -108,26 +108,22 @@ constexpr std::string_view kSortMark = "\a\a\a\a\a";
 // character, which no name holds here, then zeros. Two keys whose numbers
 // differ first differ there, so the numbers order them as the keys do.
 std::uint64_t KeyHead(std::string_view name, std::size_t from) {
-    // Eight characters as one number, the first the highest.
-    const auto word = [&](std::size_t at) {
-        std::uint64_t loaded;
-        std::memcpy(&loaded, name.data() + at, sizeof loaded);
-        if constexpr (std::endian::native == std::endian::little) loaded = __builtin_bswap64(loaded);
-        return loaded;
-    };
-    const std::size_t rest = name.size() - from;
-    if (rest >= 8) return word(from);
-    constexpr auto kMark = static_cast<unsigned char>(kSortMark[0]);
-    // The rest is the end of the name's last eight characters, when it has
-    // eight: moved up to the top, they make room for the mark below them.
-    if (name.size() >= 8) {
-        const std::uint64_t tail = rest == 0 ? 0 : word(name.size() - 8) << 8 * (8 - rest);
-        return tail | std::uint64_t(kMark) << 8 * (7 - rest);
+    if (name.size() - from >= 8) {
+        std::uint64_t head;
+        std::memcpy(&head, name.data() + from, sizeof head);
+        // The first character the highest.
+        if constexpr (std::endian::native == std::endian::little) head = __builtin_bswap64(head);
+        return head;
     }
     std::uint64_t head = 0;
-    for (std::size_t i = from; i < name.size(); ++i) head = head << 8 | static_cast<unsigned char>(name[i]);
-    head = head << 8 | kMark;
-    return head << 8 * (7 - rest);
+    std::size_t taken = 0;
+    for (; taken < 8 && from + taken < name.size(); ++taken) {
+        head = head << 8 | static_cast<unsigned char>(name[from + taken]);
+    }
+    if (taken == 8) return head;
+    head = head << 8 | static_cast<unsigned char>(kSortMark[0]);
+    ++taken;
+    return taken == 8 ? head : head << (8 * (8 - taken));
 }
 
 // Whether name holds code 7, a word at a time: names are short, and a call
