@@ -193,14 +193,18 @@ SortedItem* SortByHead(SortedItem* items, SortedItem* spare, std::size_t count,
             std::uint32_t* const start = starts.data();
             const unsigned shift = lowest + pass * width;
             std::fill(starts.begin(), starts.end(), 0);
-            eachItem([&](std::size_t s, std::size_t i) { ++start[s * values + (items[i].head >> shift & mask)]; });
+            eachItem([&](std::size_t s, std::size_t i) {
+                ++start[s * values + (items[i].head >> shift & mask)];
+            });
             const std::uint64_t firstDigit = items[0].head >> shift & mask;
             std::size_t holding = 0;
             for (std::size_t s = 0; s < kStreams; ++s) holding += start[s * values + firstDigit];
             if (holding == count) continue;
             std::uint32_t at = 0;
             for (std::size_t value = 0; value < values; ++value) {
-                for (std::size_t s = 0; s < kStreams; ++s) at += std::exchange(start[s * values + value], at);
+                for (std::size_t s = 0; s < kStreams; ++s) {
+                    at += std::exchange(start[s * values + value], at);
+                }
             }
             eachItem([&](std::size_t s, std::size_t i) {
                 const SortedItem& item = items[i];
@@ -292,12 +296,12 @@ std::vector<ListItem> SortedList(const EntryCatalogue& catalogue) {
     // No two keys are equal (each ends in its own position after the mark),
     // so any sort gives the one order; std::string compares its characters
     // as unsigned codes.
-    const SortedItem* const sortedItems =
-        SortByHead(order.get(), spare.get(), size, differ, [&](const SortedItem& a, const SortedItem& b) {
-            if (marks) return keys[static_cast<std::size_t>(a.position)] < keys[static_cast<std::size_t>(b.position)];
-            return KeyBefore(nameOf(a.position), a.position,
-                             nameOf(b.position), b.position);
-        });
+    const auto before = [&](const SortedItem& a, const SortedItem& b) {
+        if (marks) return keys[static_cast<std::size_t>(a.position)] < keys[static_cast<std::size_t>(b.position)];
+        return KeyBefore(nameOf(a.position), a.position,
+                         nameOf(b.position), b.position);
+    };
+    const SortedItem* const sortedItems = SortByHead(order.get(), spare.get(), size, differ, before);
     std::vector<ListItem> items;
     items.reserve(size);
     for (const SortedItem& sorted : std::span(sortedItems, size)) {
@@ -501,7 +505,7 @@ struct Expanding {
 // How far a copy of the folder may write past its end.
 constexpr std::size_t kDirSlack = sizeof(Chunk);
 
-// The folder padded as Expanding holds it, lower-cased if kLower.
+// The folder padded as Expanding holds it, lower-cased if lower.
 std::string PaddedDir(std::string_view dir, bool lower) {
     std::string padded(dir);
     if (lower) LowerAscii(padded);
@@ -512,7 +516,9 @@ std::string PaddedDir(std::string_view dir, bool lower) {
 // Copies the folder in whole pieces: up to kDirSlack bytes more than it
 // holds, which the text after it then writes over.
 void CopyDir(const std::string& padded, std::size_t size, char* out) {
-    for (std::size_t i = 0; i < size; i += sizeof(Chunk)) std::memcpy(out + i, padded.data() + i, sizeof(Chunk));
+    for (std::size_t i = 0; i < size; i += sizeof(Chunk)) {
+        std::memcpy(out + i, padded.data() + i, sizeof(Chunk));
+    }
 }
 
 // A value with any other macros, or one that expands to nothing, as the
@@ -577,10 +583,13 @@ std::size_t RoomFor(std::string_view value, const Expanding& expanding) {
 
 // A value that is not empty after its steps, written at `to` (with room for
 // it, as RoomFor says) and kept there: the end of what it wrote, or nullptr
-// (and nothing kept) when only the expander can put it together.
+// (and nothing kept) when only the expander can put it together. Inlined
+// into every field: as a call, saving and restoring registers took longer
+// than most values take to copy.
 template <unsigned kSteps>
-char* WriteField(std::string_view value, char* to, std::string_view& kept,
-                 const Expanding& expanding) {
+[[gnu::always_inline]] inline char* WriteField(std::string_view value, char* to,
+                                               std::string_view& kept,
+                                               const Expanding& expanding) {
     if constexpr (kSteps == kAsRead) {
         CopyText<false>(value, to);
         kept = std::string_view(to, value.size());
@@ -655,7 +664,8 @@ template <typename Store, std::size_t... kField>
 bool KeepFields(std::index_sequence<0, kField...>, const std::string_view* answers, Store& names,
                 Store& texts, LaunchEntry& entry, Expanding& expanding) {
     EntryRoom<Store> name(names, RoomFor<kFields[0].steps>(answers[0], expanding));
-    EntryRoom<Store> rest(texts, (RoomFor<kFields[kField].steps>(answers[kField], expanding) + ...));
+    EntryRoom<Store> rest(texts,
+                          (RoomFor<kFields[kField].steps>(answers[kField], expanding) + ...));
     if (!name.start || !rest.start) return false;
     if (!KeepField<0>(answers[0], name, entry, expanding)) return false;
     name.Commit();
@@ -695,8 +705,8 @@ void LoadEntries(const SettingsReader& settings, const StartupPaths& paths,
         if (!slot) continue;
         // An entry without memory for its texts is left out, as one without
         // memory for itself.
-        if (!KeepFields(std::make_index_sequence<std::size(kFields)>(), answers, names, texts, *slot,
-                        expanding)) {
+        if (!KeepFields(std::make_index_sequence<std::size(kFields)>(), answers, names, texts,
+                        *slot, expanding)) {
             catalogue.entries_.DropLast();
             continue;
         }
