@@ -656,7 +656,7 @@ public:
             const SectionRecord& section = reader_.sections_[s];
             if (section.keyCount <= kSearchedKeys) continue;
             for (std::uint32_t k = section.firstKey; k < section.firstKey + section.keyCount; ++k) {
-                const std::string_view name = reader_.View(reader_.keys_[k].name);
+                const std::string_view name = reader_.View(reader_.SpansOf(reader_.keys_[k]).name);
                 const std::uint32_t hash = HashName(KeySeed(static_cast<std::uint32_t>(s)), name);
                 const std::size_t at = reader_.FindIndexedKey(section, hash, name);
                 if (index.slots[at] == 0) index.slots[at] = k + 1;
@@ -706,12 +706,32 @@ private:
         if (!hasEquals) {
             value = {kNoValue, 0};
         } else if (value.length == 0) {
-            value = {0, 0};
+            value = {name.offset + name.length, 0};
         }
-        const Key key{name, value};
-        if (!reader_.keys_.Push(key)) return false;
+        Key key;
+        if (!Pack(name, value, key) || !reader_.keys_.Push(key)) return false;
         ++reader_.sections_.Last().keyCount;
         return true;
+    }
+
+    // The key's record, with its spans in longKeys_ when they do not fit
+    // in it; false without memory.
+    bool Pack(Span name, Span value, Key& key) {
+        static_assert(kWordedName < Key::kLong, "a guessed name fits in the record");
+        const std::uint32_t nameEnd = name.offset + name.length;
+        if (name.length < Key::kLong && value.offset == kNoValue) {
+            key = {name.offset, static_cast<std::uint8_t>(name.length), 0, 0};
+            return true;
+        }
+        // The gap is kept one more, so that 0 can mean no value.
+        if (name.length < Key::kLong && value.offset - nameEnd < 0xFF && value.length <= 0xFFFF) {
+            key = {name.offset, static_cast<std::uint8_t>(name.length),
+                   static_cast<std::uint8_t>(value.offset - nameEnd + 1),
+                   static_cast<std::uint16_t>(value.length)};
+            return true;
+        }
+        key = {static_cast<std::uint32_t>(reader_.longKeys_.Size()), Key::kLong, 0, 0};
+        return reader_.longKeys_.Push(KeySpans{name, value});
     }
 
     bool Store(const std::string& piece, Span& span) {
@@ -726,7 +746,7 @@ private:
     bool InSection(std::string_view name) {
         const SectionRecord& section = reader_.sections_.Last();
         for (std::uint32_t k = section.firstKey; k < section.firstKey + section.keyCount; ++k) {
-            if (SameName(reader_.View(reader_.keys_[k].name), name)) return true;
+            if (SameName(reader_.View(reader_.SpansOf(reader_.keys_[k]).name), name)) return true;
         }
         return false;
     }
@@ -878,7 +898,7 @@ std::size_t SettingsReader::FindIndexedKey(const SectionRecord& section, std::ui
                                            std::string_view name) const {
     return FindSlot(keyIndex_.slots.get(), keyIndex_.capacity, hash, [&](std::uint32_t n) {
         return n >= section.firstKey && n - section.firstKey < section.keyCount &&
-               SameName(View(keys_[n].name), name);
+               SameName(View(SpansOf(keys_[n]).name), name);
     });
 }
 
@@ -892,7 +912,8 @@ const SettingsReader::Key* SettingsReader::FindKey(std::uint32_t sectionNumber,
     }
     const Key* const end = keys_.Data() + section.firstKey + section.keyCount;
     for (const Key* key = keys_.Data() + section.firstKey; key != end; ++key) {
-        if (key->name.length == name.size() && SameName(View(key->name), name)) return key;
+        const Span stored = SpansOf(*key).name;
+        if (stored.length == name.size() && SameName(View(stored), name)) return key;
     }
     return nullptr;
 }
@@ -914,8 +935,9 @@ void SettingsReader::FindKeys(std::uint32_t sectionNumber, KeyQueries& queries,
     const char* const text = text_.Data();
     // Every query whose name has the key's length, until one takes it.
     const auto search = [&](const Key* key, std::uint8_t* guess) {
-        const std::size_t length = key->name.length;
-        const char* name = text + key->name.offset;
+        const Span stored = SpansOf(*key).name;
+        const std::size_t length = stored.length;
+        const char* name = text + stored.offset;
         if (length <= kWordedName) {
             const NameWords words = WordsOf(name, length);
             // Every query in this chain has this length.
@@ -953,8 +975,9 @@ void SettingsReader::FindKeys(std::uint32_t sectionNumber, KeyQueries& queries,
         std::uint8_t& guess = queries.guesses_[place];
         if (guess != KeyQueries::kNone) {
             const KeyQueries::Asked& asked = queries.asked_[guess];
-            if (asked.key.size() == key->name.length && found[guess] == nullptr) {
-                const NameWords words = WordsOf(text + key->name.offset, key->name.length);
+            // A guessed name is worded, so short enough for the record.
+            if (asked.key.size() == key->nameLength && found[guess] == nullptr) {
+                const NameWords words = WordsOf(text + key->offset, key->nameLength);
                 if (WrittenAsAsked(words, asked.words)) {
                     found[guess] = key;
                     --left;
@@ -983,15 +1006,17 @@ bool SettingsReader::AnswerAsGuessed(std::uint32_t sectionNumber, const KeyQueri
         const std::uint8_t guess = queries.guesses_[place];
         if (guess == KeyQueries::kNone || (found >> guess & 1) != 0) return false;
         const KeyQueries::Asked& asked = queries.asked_[guess];
-        if (asked.key.size() != key.name.length) return false;
-        // A guessed name is worded.
-        const NameWords words = WordsOf(text + key.name.offset, key.name.length);
+        // A guessed name is worded, so short enough for the record: a
+        // long one's length reads as Key::kLong, which no worded name has.
+        if (asked.key.size() != key.nameLength) return false;
+        const NameWords words = WordsOf(text + key.offset, key.nameLength);
         if (!WrittenAsAsked(words, asked.words)) return false;
         found |= std::uint32_t(1) << guess;
         // Answer(), with what it asks of the reader asked once.
+        const KeySpans spans = ShortSpansOf(key);
         const std::string_view value =
-            key.HasValue() ? std::string_view(text + key.value.offset, key.value.length)
-                           : asked.defaultText;
+            spans.HasValue() ? std::string_view(text + spans.value.offset, spans.value.length)
+                             : asked.defaultText;
         answers[guess] = FittedAnswer(value, quoted, utf8, asked.size);
     }
     const std::size_t count = queries.Prepared();
@@ -1006,7 +1031,8 @@ bool SettingsReader::AnswerAsGuessed(std::uint32_t sectionNumber, const KeyQueri
 
 inline std::string_view SettingsReader::Answer(const Key* found, std::string_view defaultText,
                                                std::size_t size) const {
-    const std::string_view text = found && found->HasValue() ? View(found->value) : defaultText;
+    const KeySpans spans = found ? SpansOf(*found) : KeySpans{{}, {kNoValue, 0}};
+    const std::string_view text = spans.HasValue() ? View(spans.value) : defaultText;
     return FittedAnswer(text, hasFile_, encoding_ == TextEncoding::Utf8, size);
 }
 
@@ -1122,10 +1148,10 @@ void SettingsReader::SectionKeys::ReadStrings(KeyQueries& queries,
     const char* const text = reader_->text_.Data();
     for (std::size_t i = 0; i < prepared; ++i) {
         const KeyQueries::Asked& asked = queries.asked_[i];
-        const Key* key = found[i];
+        const KeySpans spans = found[i] ? reader_->SpansOf(*found[i]) : KeySpans{{}, {kNoValue, 0}};
         const std::string_view value =
-            key && key->HasValue() ? std::string_view(text + key->value.offset, key->value.length)
-                                   : asked.defaultText;
+            spans.HasValue() ? std::string_view(text + spans.value.offset, spans.value.length)
+                             : asked.defaultText;
         answers[i] = FittedAnswer(value, quoted, utf8, asked.size);
     }
     for (std::size_t i = prepared; i < count; ++i) {
