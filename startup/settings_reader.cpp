@@ -637,6 +637,14 @@ public:
         });
     }
 
+    // After the last line: the last section's count of keys, then an index
+    // for the keys of the long sections.
+    void Finish() {
+        CountKeys();
+        IndexLongSections();
+    }
+
+private:
     // Long sections get an index of their keys; shorter ones are searched.
     // Without memory for it they are searched too.
     void IndexLongSections() {
@@ -664,7 +672,6 @@ public:
         }
     }
 
-private:
     static Span ToSpan(Range range) {
         return {static_cast<std::uint32_t>(range.begin),
                 static_cast<std::uint32_t>(range.end - range.begin)};
@@ -672,6 +679,7 @@ private:
 
     // The later sections of a name are skipped, not merged.
     bool AddSection(std::string_view name, Span nameSpan) {
+        CountKeys();
         if (scope_ && reader_.sections_.Size() != 0 && !scope_->section(name)) {
             active_ = false;
             return true;
@@ -697,41 +705,49 @@ private:
         return true;
     }
 
+    // Called for every key line, so kept short: what is seldom needed is
+    // out of line. The section's count is taken when it ends.
     bool AddKey(Span name, bool hasEquals, Span value) {
-        if (scope_ && (!scope_->key(reader_.View(name)) || InSection(reader_.View(name)))) {
-            return true;
-        }
+        if (scope_ && !Kept(reader_.View(name))) return true;
         if (reader_.keys_.Size() >= std::numeric_limits<std::uint32_t>::max() - 1) return false;
-        // An empty value may sit anywhere, even at the offset that means none.
-        if (!hasEquals) {
-            value = {kNoValue, 0};
-        } else if (value.length == 0) {
-            value = {name.offset + name.length, 0};
-        }
-        Key key;
-        if (!Pack(name, value, key) || !reader_.keys_.Push(key)) return false;
-        ++reader_.sections_.Last().keyCount;
-        return true;
-    }
-
-    // The key's record, with its spans in longKeys_ when they do not fit
-    // in it; false without memory.
-    bool Pack(Span name, Span value, Key& key) {
         static_assert(kWordedName < Key::kLong, "a guessed name fits in the record");
         const std::uint32_t nameEnd = name.offset + name.length;
-        if (name.length < Key::kLong && value.offset == kNoValue) {
+        Key key;
+        if (name.length >= Key::kLong) return AddLongKey(name, hasEquals, value);
+        if (!hasEquals) {
             key = {name.offset, static_cast<std::uint8_t>(name.length), 0, 0};
-            return true;
-        }
-        // The gap is kept one more, so that 0 can mean no value.
-        if (name.length < Key::kLong && value.offset - nameEnd < 0xFF && value.length <= 0xFFFF) {
+        } else if (value.length == 0) {
+            // An empty value may sit anywhere.
+            key = {name.offset, static_cast<std::uint8_t>(name.length), 1, 0};
+        } else if (value.offset - nameEnd < 0xFF && value.length <= 0xFFFF) {
+            // The gap is kept one more, so that 0 can mean no value.
             key = {name.offset, static_cast<std::uint8_t>(name.length),
                    static_cast<std::uint8_t>(value.offset - nameEnd + 1),
                    static_cast<std::uint16_t>(value.length)};
-            return true;
+        } else {
+            return AddLongKey(name, hasEquals, value);
         }
-        key = {static_cast<std::uint32_t>(reader_.longKeys_.Size()), Key::kLong, 0, 0};
-        return reader_.longKeys_.Push(KeySpans{name, value});
+        return reader_.keys_.Push(key);
+    }
+
+    // A key that does not fit in its record: its spans kept whole beside it.
+    [[gnu::noinline]] bool AddLongKey(Span name, bool hasEquals, Span value) {
+        if (!hasEquals) value = {kNoValue, 0};
+        const Key key{static_cast<std::uint32_t>(reader_.longKeys_.Size()), Key::kLong, 0, 0};
+        return reader_.longKeys_.Push(KeySpans{name, value}) && reader_.keys_.Push(key);
+    }
+
+    // Whether a key of the section is kept in the scope: a name inside it,
+    // not yet in the section.
+    [[gnu::noinline]] bool Kept(std::string_view name) {
+        return scope_->key(name) && !InSection(name);
+    }
+
+    // The keys added since the last section began are its own.
+    void CountKeys() {
+        if (reader_.sections_.Size() == 0) return;
+        SectionRecord& last = reader_.sections_.Last();
+        last.keyCount = static_cast<std::uint32_t>(reader_.keys_.Size()) - last.firstKey;
     }
 
     bool Store(const std::string& piece, Span& span) {
@@ -745,7 +761,7 @@ private:
     // Searched through: in a scope a section holds each of its few names once.
     bool InSection(std::string_view name) {
         const SectionRecord& section = reader_.sections_.Last();
-        for (std::uint32_t k = section.firstKey; k < section.firstKey + section.keyCount; ++k) {
+        for (std::uint32_t k = section.firstKey; k < reader_.keys_.Size(); ++k) {
             if (SameName(reader_.View(reader_.SpansOf(reader_.keys_[k]).name), name)) return true;
         }
         return false;
@@ -826,7 +842,7 @@ SettingsReader SettingsReader::Load(std::string_view bytes, ArrayBuffer<char> ow
             const WideText wide = DecodeMarked(marked);
             owned.reset();
             builder.Parse(wide.units.get(), wide.size, toAnsi);
-            builder.IndexLongSections();
+            builder.Finish();
             return reader;
         }
     } else {
@@ -838,7 +854,7 @@ SettingsReader SettingsReader::Load(std::string_view bytes, ArrayBuffer<char> ow
     }
     if (!reader.Keep(bytes, std::move(owned))) return reader;
     builder.ParseText();
-    builder.IndexLongSections();
+    builder.Finish();
     return reader;
 }
 
