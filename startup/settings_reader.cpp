@@ -81,6 +81,12 @@ std::size_t LikelyKeys(std::size_t size) {
     return size / 16 + 16;
 }
 
+// The same for sections, with a header every 64 bytes: growing would copy
+// them and bring in new pages for each copy.
+std::size_t LikelySections(std::size_t size) {
+    return size / 64 + 16;
+}
+
 // '\r', '\n', '=' and NUL: what a key line is split at.
 constexpr auto kSplitting = [] {
     std::array<bool, 256> splitting{};
@@ -608,7 +614,10 @@ public:
     void ParseText() {
         const char* text = reader_.text_.Data();
         const std::size_t size = reader_.text_.Size();
-        if (!scope_) reader_.keys_.Reserve(LikelyKeys(size));
+        if (!scope_) {
+            reader_.keys_.Reserve(LikelyKeys(size));
+            reader_.sections_.Reserve(LikelySections(size));
+        }
         ForEachLine(text, size, [&](const Line& line) {
             if (line.isSection) {
                 const Span name = ToSpan(line.name);
