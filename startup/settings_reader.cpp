@@ -81,6 +81,12 @@ std::size_t LikelyKeys(std::size_t size) {
     return size / 16 + 16;
 }
 
+// The same for sections, with a header every 64 bytes: growing would copy
+// them and bring in new pages for each copy.
+std::size_t LikelySections(std::size_t size) {
+    return size / 64 + 16;
+}
+
 // '\r', '\n', '=' and NUL: what a key line is split at.
 constexpr auto kSplitting = [] {
     std::array<bool, 256> splitting{};
@@ -608,7 +614,10 @@ public:
     void ParseText() {
         const char* text = reader_.text_.Data();
         const std::size_t size = reader_.text_.Size();
-        if (!scope_) reader_.keys_.Reserve(LikelyKeys(size));
+        if (!scope_) {
+            reader_.keys_.Reserve(LikelyKeys(size));
+            reader_.sections_.Reserve(LikelySections(size));
+        }
         ForEachLine(text, size, [&](const Line& line) {
             if (line.isSection) {
                 const Span name = ToSpan(line.name);
@@ -637,6 +646,14 @@ public:
         });
     }
 
+    // After the last line: the last section's count of keys, then an index
+    // for the keys of the long sections.
+    void Finish() {
+        CountKeys();
+        IndexLongSections();
+    }
+
+private:
     // Long sections get an index of their keys; shorter ones are searched.
     // Without memory for it they are searched too.
     void IndexLongSections() {
@@ -656,7 +673,7 @@ public:
             const SectionRecord& section = reader_.sections_[s];
             if (section.keyCount <= kSearchedKeys) continue;
             for (std::uint32_t k = section.firstKey; k < section.firstKey + section.keyCount; ++k) {
-                const std::string_view name = reader_.View(reader_.keys_[k].name);
+                const std::string_view name = reader_.View(reader_.SpansOf(reader_.keys_[k]).name);
                 const std::uint32_t hash = HashName(KeySeed(static_cast<std::uint32_t>(s)), name);
                 const std::size_t at = reader_.FindIndexedKey(section, hash, name);
                 if (index.slots[at] == 0) index.slots[at] = k + 1;
@@ -664,7 +681,6 @@ public:
         }
     }
 
-private:
     static Span ToSpan(Range range) {
         return {static_cast<std::uint32_t>(range.begin),
                 static_cast<std::uint32_t>(range.end - range.begin)};
@@ -672,6 +688,7 @@ private:
 
     // The later sections of a name are skipped, not merged.
     bool AddSection(std::string_view name, Span nameSpan) {
+        CountKeys();
         if (scope_ && reader_.sections_.Size() != 0 && !scope_->section(name)) {
             active_ = false;
             return true;
@@ -697,21 +714,49 @@ private:
         return true;
     }
 
+    // Called for every key line, so kept short: what is seldom needed is
+    // out of line. The section's count is taken when it ends.
     bool AddKey(Span name, bool hasEquals, Span value) {
-        if (scope_ && (!scope_->key(reader_.View(name)) || InSection(reader_.View(name)))) {
-            return true;
-        }
+        if (scope_ && !Kept(reader_.View(name))) return true;
         if (reader_.keys_.Size() >= std::numeric_limits<std::uint32_t>::max() - 1) return false;
-        // An empty value may sit anywhere, even at the offset that means none.
+        static_assert(kWordedName < Key::kLong, "a guessed name fits in the record");
+        const std::uint32_t nameEnd = name.offset + name.length;
+        Key key;
+        if (name.length >= Key::kLong) return AddLongKey(name, hasEquals, value);
         if (!hasEquals) {
-            value = {kNoValue, 0};
+            key = {name.offset, static_cast<std::uint8_t>(name.length), 0, 0};
         } else if (value.length == 0) {
-            value = {0, 0};
+            // An empty value may sit anywhere.
+            key = {name.offset, static_cast<std::uint8_t>(name.length), 1, 0};
+        } else if (value.offset - nameEnd < 0xFF && value.length <= 0xFFFF) {
+            // The gap is kept one more, so that 0 can mean no value.
+            key = {name.offset, static_cast<std::uint8_t>(name.length),
+                   static_cast<std::uint8_t>(value.offset - nameEnd + 1),
+                   static_cast<std::uint16_t>(value.length)};
+        } else {
+            return AddLongKey(name, hasEquals, value);
         }
-        const Key key{name, value};
-        if (!reader_.keys_.Push(key)) return false;
-        ++reader_.sections_.Last().keyCount;
-        return true;
+        return reader_.keys_.Push(key);
+    }
+
+    // A key that does not fit in its record: its spans kept whole beside it.
+    [[gnu::noinline]] bool AddLongKey(Span name, bool hasEquals, Span value) {
+        if (!hasEquals) value = {kNoValue, 0};
+        const Key key{static_cast<std::uint32_t>(reader_.longKeys_.Size()), Key::kLong, 0, 0};
+        return reader_.longKeys_.Push(KeySpans{name, value}) && reader_.keys_.Push(key);
+    }
+
+    // Whether a key of the section is kept in the scope: a name inside it,
+    // not yet in the section.
+    [[gnu::noinline]] bool Kept(std::string_view name) {
+        return scope_->key(name) && !InSection(name);
+    }
+
+    // The keys added since the last section began are its own.
+    void CountKeys() {
+        if (reader_.sections_.Size() == 0) return;
+        SectionRecord& last = reader_.sections_.Last();
+        last.keyCount = static_cast<std::uint32_t>(reader_.keys_.Size()) - last.firstKey;
     }
 
     bool Store(const std::string& piece, Span& span) {
@@ -725,8 +770,8 @@ private:
     // Searched through: in a scope a section holds each of its few names once.
     bool InSection(std::string_view name) {
         const SectionRecord& section = reader_.sections_.Last();
-        for (std::uint32_t k = section.firstKey; k < section.firstKey + section.keyCount; ++k) {
-            if (SameName(reader_.View(reader_.keys_[k].name), name)) return true;
+        for (std::uint32_t k = section.firstKey; k < reader_.keys_.Size(); ++k) {
+            if (SameName(reader_.View(reader_.SpansOf(reader_.keys_[k]).name), name)) return true;
         }
         return false;
     }
@@ -806,7 +851,7 @@ SettingsReader SettingsReader::Load(std::string_view bytes, ArrayBuffer<char> ow
             const WideText wide = DecodeMarked(marked);
             owned.reset();
             builder.Parse(wide.units.get(), wide.size, toAnsi);
-            builder.IndexLongSections();
+            builder.Finish();
             return reader;
         }
     } else {
@@ -818,7 +863,7 @@ SettingsReader SettingsReader::Load(std::string_view bytes, ArrayBuffer<char> ow
     }
     if (!reader.Keep(bytes, std::move(owned))) return reader;
     builder.ParseText();
-    builder.IndexLongSections();
+    builder.Finish();
     return reader;
 }
 
@@ -878,7 +923,7 @@ std::size_t SettingsReader::FindIndexedKey(const SectionRecord& section, std::ui
                                            std::string_view name) const {
     return FindSlot(keyIndex_.slots.get(), keyIndex_.capacity, hash, [&](std::uint32_t n) {
         return n >= section.firstKey && n - section.firstKey < section.keyCount &&
-               SameName(View(keys_[n].name), name);
+               SameName(View(SpansOf(keys_[n]).name), name);
     });
 }
 
@@ -892,7 +937,8 @@ const SettingsReader::Key* SettingsReader::FindKey(std::uint32_t sectionNumber,
     }
     const Key* const end = keys_.Data() + section.firstKey + section.keyCount;
     for (const Key* key = keys_.Data() + section.firstKey; key != end; ++key) {
-        if (key->name.length == name.size() && SameName(View(key->name), name)) return key;
+        const Span stored = SpansOf(*key).name;
+        if (stored.length == name.size() && SameName(View(stored), name)) return key;
     }
     return nullptr;
 }
@@ -914,8 +960,9 @@ void SettingsReader::FindKeys(std::uint32_t sectionNumber, KeyQueries& queries,
     const char* const text = text_.Data();
     // Every query whose name has the key's length, until one takes it.
     const auto search = [&](const Key* key, std::uint8_t* guess) {
-        const std::size_t length = key->name.length;
-        const char* name = text + key->name.offset;
+        const Span stored = SpansOf(*key).name;
+        const std::size_t length = stored.length;
+        const char* name = text + stored.offset;
         if (length <= kWordedName) {
             const NameWords words = WordsOf(name, length);
             // Every query in this chain has this length.
@@ -953,8 +1000,9 @@ void SettingsReader::FindKeys(std::uint32_t sectionNumber, KeyQueries& queries,
         std::uint8_t& guess = queries.guesses_[place];
         if (guess != KeyQueries::kNone) {
             const KeyQueries::Asked& asked = queries.asked_[guess];
-            if (asked.key.size() == key->name.length && found[guess] == nullptr) {
-                const NameWords words = WordsOf(text + key->name.offset, key->name.length);
+            // A guessed name is worded, so short enough for the record.
+            if (asked.key.size() == key->nameLength && found[guess] == nullptr) {
+                const NameWords words = WordsOf(text + key->offset, key->nameLength);
                 if (WrittenAsAsked(words, asked.words)) {
                     found[guess] = key;
                     --left;
@@ -983,15 +1031,17 @@ bool SettingsReader::AnswerAsGuessed(std::uint32_t sectionNumber, const KeyQueri
         const std::uint8_t guess = queries.guesses_[place];
         if (guess == KeyQueries::kNone || (found >> guess & 1) != 0) return false;
         const KeyQueries::Asked& asked = queries.asked_[guess];
-        if (asked.key.size() != key.name.length) return false;
-        // A guessed name is worded.
-        const NameWords words = WordsOf(text + key.name.offset, key.name.length);
+        // A guessed name is worded, so short enough for the record: a
+        // long one's length reads as Key::kLong, which no worded name has.
+        if (asked.key.size() != key.nameLength) return false;
+        const NameWords words = WordsOf(text + key.offset, key.nameLength);
         if (!WrittenAsAsked(words, asked.words)) return false;
         found |= std::uint32_t(1) << guess;
         // Answer(), with what it asks of the reader asked once.
+        const KeySpans spans = ShortSpansOf(key);
         const std::string_view value =
-            key.HasValue() ? std::string_view(text + key.value.offset, key.value.length)
-                           : asked.defaultText;
+            spans.HasValue() ? std::string_view(text + spans.value.offset, spans.value.length)
+                             : asked.defaultText;
         answers[guess] = FittedAnswer(value, quoted, utf8, asked.size);
     }
     const std::size_t count = queries.Prepared();
@@ -1006,7 +1056,8 @@ bool SettingsReader::AnswerAsGuessed(std::uint32_t sectionNumber, const KeyQueri
 
 inline std::string_view SettingsReader::Answer(const Key* found, std::string_view defaultText,
                                                std::size_t size) const {
-    const std::string_view text = found && found->HasValue() ? View(found->value) : defaultText;
+    const KeySpans spans = found ? SpansOf(*found) : KeySpans{{}, {kNoValue, 0}};
+    const std::string_view text = spans.HasValue() ? View(spans.value) : defaultText;
     return FittedAnswer(text, hasFile_, encoding_ == TextEncoding::Utf8, size);
 }
 
@@ -1122,10 +1173,10 @@ void SettingsReader::SectionKeys::ReadStrings(KeyQueries& queries,
     const char* const text = reader_->text_.Data();
     for (std::size_t i = 0; i < prepared; ++i) {
         const KeyQueries::Asked& asked = queries.asked_[i];
-        const Key* key = found[i];
+        const KeySpans spans = found[i] ? reader_->SpansOf(*found[i]) : KeySpans{{}, {kNoValue, 0}};
         const std::string_view value =
-            key && key->HasValue() ? std::string_view(text + key->value.offset, key->value.length)
-                                   : asked.defaultText;
+            spans.HasValue() ? std::string_view(text + spans.value.offset, spans.value.length)
+                             : asked.defaultText;
         answers[i] = FittedAnswer(value, quoted, utf8, asked.size);
     }
     for (std::size_t i = prepared; i < count; ++i) {

@@ -201,13 +201,24 @@ private:
         std::uint32_t keyCount;
     };
     static constexpr std::uint32_t kNoValue = UINT32_MAX;
-    // Kept small: there is one for every key line, and all of them stay
-    // while the entries are read.
-    struct Key {
+    // A key line's name and value.
+    struct KeySpans {
         Span name;
-        Span value;         // offset kNoValue: a line without "=", which reads as absent
+        Span value;  // offset kNoValue: a line without "=", which reads as absent
         bool HasValue() const { return value.offset != kNoValue; }
     };
+    // Kept small: there is one for every key line, each of them new memory
+    // when the file is read, and all of them stay while the entries are read.
+    // Most lines fit in eight bytes: the value starts gap - 1 bytes after the
+    // name ends. Those that do not are kept whole in longKeys_.
+    struct Key {
+        static constexpr std::uint8_t kLong = 0xFF;  // nameLength: offset is longKeys_'s
+        std::uint32_t offset;       // of the name
+        std::uint8_t nameLength;
+        std::uint8_t gap;           // 0: no "=", so no value
+        std::uint16_t valueLength;
+    };
+    static_assert(sizeof(Key) == 8);
     // Open addressing over record numbers + 1 (0 is a free slot); the hash is
     // taken over ASCII-lower-cased names.
     struct Index {
@@ -223,6 +234,16 @@ private:
     bool Keep(std::string_view bytes, ArrayBuffer<char> owned);
 
     std::string_view View(Span span) const;
+    KeySpans SpansOf(const Key& key) const {
+        if (key.nameLength == Key::kLong) [[unlikely]] return longKeys_[key.offset];
+        return ShortSpansOf(key);
+    }
+    // For a key that fits in its record.
+    static KeySpans ShortSpansOf(const Key& key) {
+        const Span name{key.offset, key.nameLength};
+        if (key.gap == 0) return {name, {kNoValue, 0}};
+        return {name, {key.offset + key.nameLength + key.gap - 1u, key.valueLength}};
+    }
     // Names as stored: already trimmed and cut, so these do neither.
     std::optional<std::uint32_t> FindSection(std::string_view name) const;
     const Key* FindKey(std::uint32_t section, std::string_view name) const;
@@ -245,6 +266,7 @@ private:
     // Only the first section of each name; 0 is the unnamed one.
     NothrowArray<SectionRecord> sections_;
     NothrowArray<Key> keys_;  // in file order, those of skipped sections left out
+    NothrowArray<KeySpans> longKeys_;  // what does not fit in a Key
     Index sectionIndex_;
     Index keyIndex_;  // the keys of the long sections only, the first of each name
 };

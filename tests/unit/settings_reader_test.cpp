@@ -296,6 +296,65 @@ TEST(SettingsReader, AnswersManyKeysAtOnceAsOneByOne) {
     }
 }
 
+// Names, values and the blanks between them around the sizes where a key
+// stops fitting in a small record, among short keys, in a short section and
+// in one long enough for an index of its keys; asked one by one and all at once.
+TEST(SettingsReader, ReadsKeysOfEverySizeAlike) {
+    struct Edge {
+        std::string line;
+        std::string name;  // as asked
+        std::string expected;
+    };
+    const std::string n254(254, 'n');
+    const std::string n255(255, 'm');
+    const std::string n300(300, 'l');
+    const std::string v65535(65535, 'v');
+    const std::string v65536(65536, 'w');
+    const Edge edges[] = {
+        {n254 + "=a", n254, "a"},
+        {n255 + "=b", n255, "b"},
+        {n300 + "=c", n300, "c"},
+        {"g1" + std::string(126, ' ') + "=" + std::string(126, '\t') + "d", "g1", "d"},
+        {"g2" + std::string(127, ' ') + "=" + std::string(126, ' ') + "e", "g2", "e"},
+        {"g3" + std::string(127, ' ') + "=" + std::string(127, ' ') + "f", "g3", "f"},
+        {"g4" + std::string(300, ' ') + "=" + std::string(300, ' ') + "f", "g4", "f"},
+        {"nul"s + '\0' + std::string(300, 'x') + "=g", "nul", "g"},
+        {"big1=" + v65535, "big1", v65535},
+        {"big2=" + v65536, "big2", v65536},
+        {std::string(300, 'o'), std::string(300, 'O'), "D"},
+        {"empty" + std::string(300, ' ') + "=" + std::string(300, ' '), "empty", ""},
+        {n255 + "=", n255.substr(1) + "m", ""},
+    };
+    std::string filler;
+    for (int i = 0; i < 40; ++i) filler += "F" + std::to_string(i) + "=" + std::to_string(i) + "\r\n";
+    std::string keys = "before=1\r\n";
+    for (const Edge& edge : edges) keys += edge.line + "\r\nshort=2\r\n";
+    keys += "after=3\r\n";
+    using Query = SettingsReader::KeyQueries::Query;
+    for (const std::string& file : {"[S]\r\n" + keys, "[S]\r\n" + filler + keys}) {
+        SCOPED_TRACE(testing::Message() << file.size() << " bytes");
+        const SettingsReader reader = SettingsReader::FromBytes(file);
+        std::vector<Query> queries = {{"before", "D", 100}, {"short", "D", 100}, {"after", "D", 100}};
+        std::vector<std::string> expected = {"1", "2", "3"};
+        for (const Edge& edge : edges) {
+            queries.push_back({edge.name, "D", edge.expected.size() + 1});
+            expected.push_back(edge.expected);
+        }
+        SettingsReader::KeyQueries asked(queries);
+        std::vector<std::string_view> answers(queries.size());
+        const SettingsReader::SectionKeys section = reader.Section("S");
+        section.ReadStrings(asked, answers);
+        for (std::size_t i = 0; i < queries.size(); ++i) {
+            SCOPED_TRACE(testing::Message() << "query " << i);
+            EXPECT_EQ(answers[i], expected[i]);
+            EXPECT_EQ(reader.GetString("S", queries[i].key, "D", queries[i].size), expected[i]);
+        }
+        // A second pass answers from what the first one learnt.
+        section.ReadStrings(asked, answers);
+        for (std::size_t i = 0; i < queries.size(); ++i) EXPECT_EQ(answers[i], expected[i]) << i;
+    }
+}
+
 TEST(SettingsReader, TreatsEveryOtherLineAsAKey) {
     const Case cases[] = {
         {"[S]\r\n;c=semi\r\n", "S", ";c", "semi"},
