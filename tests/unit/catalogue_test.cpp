@@ -312,6 +312,12 @@ TEST(ListOrder, SortedByUnsignedCodesWithShorterNamesFirst) {
          {"Setup 300", "Setup 3", "Setup 21", "Setup 2", "Setup 1000", "Setup 30"},
          {{"Setup 1000", 4}, {"Setup 2", 3}, {"Setup 21", 2}, {"Setup 3", 1}, {"Setup 30", 5},
           {"Setup 300", 0}}},
+        // Thirteen names whose heads differ over more bits than one pass
+        // of the sort takes, in parts of three and four.
+        {"several passes",
+         {"v9", "v10", "v1", "v100", "v2", "v20", "v11", "v3", "v99", "v0", "v5", "v50", "v05"},
+         {{"v0", 9}, {"v05", 12}, {"v1", 2}, {"v10", 1}, {"v100", 3}, {"v11", 6}, {"v2", 4},
+          {"v20", 5}, {"v3", 7}, {"v5", 10}, {"v50", 11}, {"v9", 0}, {"v99", 8}}},
         // The Name's own run of code 7 is where the key splits: position lost.
         {"name with five BELs", {"x", "A\a\a\a\a\aB"}, {{"A", 0}, {"x", 0}}},
     };
