@@ -58,6 +58,17 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// The median of a's time over b's in each turn: the two started one after the
+// other, so a busy spell of the machine falls on both, where the medians of
+// all their starts may each come from a different spell.
+double TurnRatio(const std::vector<double>& a, const std::vector<double>& b) {
+    std::vector<double> ratios;
+    for (std::size_t turn = 0; turn < a.size() && turn < b.size(); ++turn) {
+        ratios.push_back(a[turn] / b[turn]);
+    }
+    return Median(ratios);
+}
+
 }  // namespace
 
 // With the name of another build of the launcher in the programs' folder
@@ -112,9 +123,13 @@ int main(int argc, char** argv) {
         std::printf("start to visible main window, %d entries: %.1f ms (median of %d)\n",
                     kSizes[i - 1], ms[i], kRuns);
     }
-    std::printf("empty collection / floor: %.2f (target at most 1.10)\n", ms[1] / ms[0]);
-    std::printf("5000 entries / empty collection: %.2f (target at most 1.10); 500 entries: %.2f\n",
-                ms[3] / ms[1], ms[2] / ms[1]);
+    std::printf("empty collection / floor: %.2f (target at most 1.10; the median of each turn's "
+                "ratio, %.2f from the medians above)\n",
+                TurnRatio(times[1], times[0]), ms[1] / ms[0]);
+    std::printf("5000 entries / empty collection: %.2f (target at most 1.10; %.2f from the "
+                "medians); 500 entries: %.2f (%.2f)\n",
+                TurnRatio(times[3], times[1]), ms[3] / ms[1], TurnRatio(times[2], times[1]),
+                ms[2] / ms[1]);
     std::printf("peak working set, floor program: %.0f KB\n", peak[0] / 1024);
     for (int i = 1; i < 4; ++i) {
         std::printf("peak working set, %d entries: %.0f KB (settings file %.0f KB)\n",
@@ -125,9 +140,11 @@ int main(int argc, char** argv) {
                 (peak[3] - peak[1]) / fileBytes[3]);
     if (other) {
         std::printf("%s, 0 / 5000 entries: %.1f / %.1f ms (%.2f), peak working set %.0f / %.0f KB "
-                    "(5000 entries add %.2f times the file)\n",
-                    other, ms[4], ms[5], ms[5] / ms[4], peak[4] / 1024, peak[5] / 1024,
-                    (peak[5] - peak[4]) / fileBytes[5]);
+                    "(5000 entries add %.2f times the file); this build's empty start over the "
+                    "other's: %.2f\n",
+                    other, ms[4], ms[5], TurnRatio(times[5], times[4]), peak[4] / 1024,
+                    peak[5] / 1024, (peak[5] - peak[4]) / fileBytes[5],
+                    TurnRatio(times[1], times[4]));
     }
     return 0;
 }
