@@ -603,12 +603,12 @@ template <unsigned kSteps>
         const std::size_t dirSize = expanding.dirSize;
         std::size_t made = 0;
         char last = 0;  // what the value ends in: lower-casing keeps a backslash
-        const std::size_t sign =
-            expanding.lonePath && IsPathMacro(value, 0) ? 0 : CopyToSign<kLowered>(value, to);
+        const bool pathFirst = expanding.lonePath && IsPathMacro(value, 0);
+        const std::size_t sign = pathFirst ? 0 : CopyToSign<kLowered>(value, to);
         if (sign == std::string_view::npos) {
             made = value.size();
             last = value.back();
-        } else if (expanding.lonePath && IsPathMacro(value, sign)) {
+        } else if (pathFirst || (expanding.lonePath && IsPathMacro(value, sign))) {
             CopyDir(dir, dirSize, to + sign);
             const std::string_view after = value.substr(sign + kCurrentPathMacro.size());
             if (CopyToSign<kLowered>(after, to + sign + dirSize) == std::string_view::npos) {

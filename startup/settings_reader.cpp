@@ -1056,7 +1056,7 @@ bool SettingsReader::AnswerAsGuessed(std::uint32_t sectionNumber, const KeyQueri
 
 inline std::string_view SettingsReader::Answer(const Key* found, std::string_view defaultText,
                                                std::size_t size) const {
-    const KeySpans spans = found ? SpansOf(*found) : KeySpans{{}, {kNoValue, 0}};
+    const KeySpans spans = SpansOf(found);
     const std::string_view text = spans.HasValue() ? View(spans.value) : defaultText;
     return FittedAnswer(text, hasFile_, encoding_ == TextEncoding::Utf8, size);
 }
@@ -1173,7 +1173,7 @@ void SettingsReader::SectionKeys::ReadStrings(KeyQueries& queries,
     const char* const text = reader_->text_.Data();
     for (std::size_t i = 0; i < prepared; ++i) {
         const KeyQueries::Asked& asked = queries.asked_[i];
-        const KeySpans spans = found[i] ? reader_->SpansOf(*found[i]) : KeySpans{{}, {kNoValue, 0}};
+        const KeySpans spans = reader_->SpansOf(found[i]);
         const std::string_view value =
             spans.HasValue() ? std::string_view(text + spans.value.offset, spans.value.length)
                              : asked.defaultText;

@@ -234,6 +234,10 @@ private:
     bool Keep(std::string_view bytes, ArrayBuffer<char> owned);
 
     std::string_view View(Span span) const;
+    // Those of a key found, or none: no value.
+    KeySpans SpansOf(const Key* key) const {
+        return key ? SpansOf(*key) : KeySpans{{}, {kNoValue, 0}};
+    }
     KeySpans SpansOf(const Key& key) const {
         if (key.nameLength == Key::kLong) [[unlikely]] return longKeys_[key.offset];
         return ShortSpansOf(key);
